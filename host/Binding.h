@@ -1,0 +1,35 @@
+// A bound operation: what a button press (or another scene control) calls. In a scene file:
+// {"target": 12, "component": "Robot_UiManager", "op": "Robotattack", "args": []}
+// The loader checks that the target carries that component type and that the operation exists
+// and accepts the arguments.
+#pragma once
+
+#include <string>
+
+#include "host/FieldCodec.h"
+#include "host/Ref.h"
+#include "host/Types.h"
+
+namespace gf {
+
+class Entity;
+class Host;
+
+struct Binding {
+    Ref<Entity> target;
+    std::string component;
+    std::string op;
+    OpArgs args;
+
+    // Calls the operation if the target and its component are still there.
+    void invoke(Host& host) const;
+};
+
+template <>
+struct FieldCodec<Binding> {
+    static const char* kind() { return "binding {target, component, op, args}"; }
+    static void read(const nlohmann::json& j, Binding& v, LoadContext& ctx);
+    static nlohmann::json write(const Binding& v);
+};
+
+}  // namespace gf

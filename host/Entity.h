@@ -1,0 +1,140 @@
+// Entity: placement in a parent/child hierarchy, name, tag, layer, active flag and components.
+// Entities are created and destroyed through the Host; a parent owns its children, the Host owns
+// the roots. Lookups walk the entity itself and then its active descendants, depth first in
+// child order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Object.h"
+#include "host/Types.h"
+
+namespace gf {
+
+class Host;
+
+class Entity final : public Object {
+public:
+    Entity(Host& host, std::string name);
+    ~Entity() override;
+
+    Host& host() const { return *host_; }
+    std::uint64_t id() const { return id_; }  // stable for the entity's life, never reused in a run
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    // Activation. Becoming active in hierarchy runs the creation hooks that have not run yet.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Placement. Local values are relative to the parent; the others are in world space.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    glm::mat4 worldMatrix() const;
+    // Turns the entity so that its forward axis (+z) points at `target`, `up` as up.
+    void lookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
+
+    // Hierarchy. Children are kept in order; reparenting keeps the world placement.
+    Entity* parent() const { return parent_; }
+    void setParent(Entity* parent);
+    std::size_t childCount() const { return children_.size(); }
+    Entity* child(std::size_t index) const;
+    const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
+
+    // Components, in the order they were added.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component& addComponent(std::unique_ptr<Component> component);
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    // This entity first, then its active descendants, depth first in child order.
+    template <class T>
+    T* getComponentInChildren() const {
+        T* found = nullptr;
+        visitActive([&](const Entity& e) {
+            found = e.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren() const {
+        std::vector<T*> out;
+        visitActive([&](const Entity& e) {
+            for (const auto& c : e.components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    out.push_back(t);
+                }
+            }
+            return true;
+        });
+        return out;
+    }
+    // Depth-first walk of this entity and its active descendants; `fn` returns false to stop.
+    template <class Fn>
+    bool visitActive(Fn&& fn) const {
+        if (!fn(*this)) {
+            return false;
+        }
+        for (const auto& c : children_) {
+            if (c->active_ && !c->visitActive(fn)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool destroyRequested() const { return destroyRequested_; }
+    bool survivesSceneLoad() const { return survives_; }
+
+private:
+    friend class Host;
+    void runCreationHooks();  // for this entity and its descendants that are active in hierarchy
+
+    Host* host_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    bool survives_ = false;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    Entity* parent_ = nullptr;
+    std::vector<std::unique_ptr<Entity>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace gf

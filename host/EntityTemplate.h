@@ -1,0 +1,32 @@
+// A stored entity description (one JSON file under templates/). Loading checks it completely by
+// building a prototype that is never hooked; instantiate() builds a fresh copy from the
+// description. The prototype answers questions about the template (its model name, its tag).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gf {
+
+class Entity;
+
+class EntityTemplate {
+public:
+    EntityTemplate(std::string path, nlohmann::json description);
+    ~EntityTemplate();
+
+    const std::string& path() const { return path_; }
+    const nlohmann::json& description() const { return description_; }
+    // The prototype: a built copy that is not in any scene and receives no hooks.
+    Entity* prototype() const { return prototype_.get(); }
+
+private:
+    friend class SceneLoader;
+    std::string path_;
+    nlohmann::json description_;
+    std::unique_ptr<Entity> prototype_;
+};
+
+}  // namespace gf

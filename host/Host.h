@@ -1,0 +1,180 @@
+// Host: one run of the engine. It owns the active scene's entities, the surviving entities, the
+// services, the clock and the stores, and runs the frame in this fixed order:
+//
+//   1. input: the back end's events become this frame's input state (services' onInput; UI button
+//      presses reported by the back end are dispatched to their bindings here)
+//   2. first-frame hooks (onStart) of every active component that has not had one, creation order
+//   3. 2D trigger contacts found since the last frame (services' onContacts)
+//   4. every-frame hooks (onUpdate) of active components, creation order
+//   5. timed sequences and delayed calls that are due, in start order; then the main-thread
+//      executor's queue, in order (then services' onLateUpdate)
+//   6. render and GUI pass (services' onRender)
+//   7. end of frame: pending destructions complete, then a requested scene load happens
+//      (then services' onEndFrame)
+//
+// Nothing here is global: a test builds a fresh Host and gets a fresh run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Clock.h"
+#include "host/Entity.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/MainThreadExecutor.h"
+#include "host/ObjectTable.h"
+#include "host/PreferenceStore.h"
+#include "host/Random.h"
+#include "host/Ref.h"
+#include "host/SceneLoader.h"
+#include "host/Scheduler.h"
+#include "host/Service.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+class EntityTemplate;
+
+struct HostConfig {
+    std::string assetsDir = "assets";  // holds scenes/ and templates/
+    std::string prefsPath;             // empty: preferences in memory only
+    std::uint32_t seed = 1;
+    Vec2 screenSize{720.0f, 1280.0f};
+    bool logToStderr = true;
+};
+
+class Host {
+public:
+    explicit Host(HostConfig config = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // --- frame ---
+    void step(float dt);
+    const Clock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime(); }
+    double time() const { return clock_.time(); }
+
+    // --- stores and helpers ---
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    TypeRegistry& types() { return types_; }
+    Scheduler& scheduler() { return scheduler_; }
+    MainThreadExecutor& executor() { return executor_; }
+    ObjectTable& objects() { return objects_; }
+    const HostConfig& config() const { return config_; }
+    Vec2 screenSize() const { return config_.screenSize; }
+    void setScreenSize(Vec2 size) { config_.screenSize = size; }
+
+    // --- services ---
+    template <class S>
+    S& addService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    template <class S>
+    S* service() const {
+        for (const auto& s : services_) {
+            if (auto* t = dynamic_cast<S*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // --- scenes ---
+    // Scene files by index; by default every assets/scenes/NN_*.json, NN being the index.
+    void setSceneTable(std::map<int, std::string> table) { sceneTable_ = std::move(table); }
+    void discoverScenes();
+    const std::map<int, std::string>& sceneTable() const { return sceneTable_; }
+    // Loads at once (between frames: start-up and tests). On failure the old scene stays,
+    // the error is logged and false returned.
+    bool loadScene(int index);
+    bool loadSceneFile(const std::string& file, int index);
+    // Loads at the end of the current frame (what the game calls).
+    void requestSceneLoad(int index) { pendingLoad_ = index; }
+    int activeSceneIndex() const { return activeScene_; }
+
+    // --- entities ---
+    Entity& createEntity(std::string name, Entity* parent = nullptr);
+    Ref<Entity> instantiate(const EntityTemplate& tpl, Vec3 position, Quat rotation);
+    // Completes at the end of the frame; the entity and its descendants read as live until then.
+    void destroy(Entity& entity);
+    void markSurvive(Entity& entity);  // survives scene loads (moved to the roots if needed)
+    // Roots in hierarchy order: the active scene's first, then the surviving ones.
+    std::vector<Entity*> roots() const;
+    void forEachEntity(const std::function<void(Entity&)>& fn) const;  // hierarchy order
+    // First entity of that name that is active in hierarchy, in hierarchy order; nullptr if none.
+    Entity* find(const std::string& name, int occurrence = 0) const;
+    std::vector<Entity*> findAllWithTag(const std::string& tag) const;
+
+    // --- components (used by Entity and Component) ---
+    void componentAdded(Component& c);
+    void runCreationHook(Component& c);
+    // Components in creation order (live ones), for services that walk them.
+    template <class T>
+    std::vector<T*> componentsOfType() const {
+        std::vector<T*> out;
+        for (const auto& r : components_) {
+            if (auto* t = dynamic_cast<T*>(r.get())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // Calls fn for each live component that is active and enabled, in creation order.
+    void forEachActiveComponent(const std::function<void(Component&)>& fn) const;
+
+    // Class-wide slots and lists of the game (static members) register how to empty them; the
+    // host calls these when the run ends, so the next run starts as a new process would.
+    // Registering the same key again replaces the earlier function.
+    void onTeardown(const void* key, std::function<void()> reset);
+
+    SceneLoader& loader() { return loader_; }
+    std::uint64_t nextEntityId() { return ++lastEntityId_; }
+
+private:
+    void runStartHooks();
+    void runUpdateHooks();
+    void completeDestructions();
+    void destroyNow(Entity& entity);
+    void adoptRoots(std::vector<std::unique_ptr<Entity>>& roots);
+    void detach(Entity& entity, std::unique_ptr<Entity>& owner);
+    std::unique_ptr<Entity> takeOwnership(Entity& entity);
+
+    HostConfig config_;
+    ObjectTable objects_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    Input input_;
+    Clock clock_;
+    Scheduler scheduler_;
+    MainThreadExecutor executor_;
+    TypeRegistry types_;
+    SceneLoader loader_;
+    std::vector<std::unique_ptr<Service>> services_;
+
+    std::map<int, std::string> sceneTable_;
+    int activeScene_ = -1;
+    std::optional<int> pendingLoad_;
+    std::vector<std::unique_ptr<Entity>> sceneRoots_;
+    std::vector<std::unique_ptr<Entity>> survivorRoots_;
+    std::vector<Ref<Component>> components_;  // creation order
+    std::vector<Ref<Entity>> pendingDestroy_;
+    std::uint64_t lastEntityId_ = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> teardown_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace gf
