@@ -1,0 +1,87 @@
+// The level UI: purse, level counters and price, the build-phase buttons, the purchase, the
+// attack command, the win/lose panels with their timed sequences, and next level / restart / retry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Sequence.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+class Entity;
+class Text;
+class Slider;
+
+class Robot_UiManager : public Component {
+  public:
+    static void declare(TypeDecl<Robot_UiManager>& d);
+
+    // Fields, in the order the scene and the dumps list them. Everything is scene data; the
+    // component gives no starting values of its own.
+    Ref<Entity> winpanle;
+    Ref<Entity> losspanle;
+    Ref<Entity> attackbutton;
+    // The registered level UI of the running level scene; none once its scene is gone.
+    static Ref<Robot_UiManager> Instance;
+    Ref<Entity> dinobutton;        // add a granted fighter
+    Ref<Entity> dinobutton1;       // buy a fighter for Total coins
+    Ref<Entity> Rewarddinobutton;  // shown instead of the buy button when coins are short
+    Ref<Entity> handle;
+    Ref<Entity> bounsbtn;
+    Ref<Text> levelText;
+    Ref<Text> levelnumtext;
+    Ref<Text> CoinText;
+    Ref<Text> Levelscoretext;
+    Ref<Text> totalText;
+    int level = 0;
+    int levelnum = 0;
+    int coins = 0;
+    int levelscore = 0;
+    int Total = 0;
+    int Multiply = 0;
+    Ref<Slider> slider;
+    std::vector<Ref<Entity>> Mul;  // the meter's seven zone markers, in zone order
+    bool isRevive = false;
+    bool isDoubleCoins = false;
+    bool isadded = false;
+    bool isskip = false;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    void InterstitialAd();
+    void Robotattack();
+    Sequence won();        // the win sequence; the caller starts it on this component
+    Sequence Robotfail();  // the lose sequence; the caller starts it on this component
+    void Robotaddadino();
+    void RobotBuyMonster();
+    void Robotnextlevel();
+    void Robotrestartlevel();
+    void Robotrestartbutton();
+    void Robotremovedinobutton();
+    void RobotSkipLevel();
+    void RobotMultiplyerCoins();
+    void RobotbonusReward();
+    void RobotDinoAdd();
+
+    // a + b clamped to the 32-bit range: purse, counters and price never wrap.
+    static int addSaturated(int a, std::int64_t b);
+
+  private:
+    Sequence retry();
+    Sequence skiplev();
+    Sequence addino();
+
+    // True once the attack command has run: the buy buttons stay hidden through the battle.
+    bool attacked_ = false;
+
+    bool boardHasFreeTile() const;
+    void showCoins();
+};
+
+}  // namespace gf

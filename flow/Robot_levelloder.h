@@ -1,0 +1,30 @@
+// The menu loader of scene 0: shows the menu and the top banner; play shows the loading panel
+// and, after it has been on screen for 2.5 s, loads the stored level scene.
+#pragma once
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Sequence.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+class Entity;
+
+class Robot_levelloder : public Component {
+  public:
+    static void declare(TypeDecl<Robot_levelloder>& d);
+
+    Ref<Entity> Menu;
+    Ref<Entity> Loading;
+
+    void onStart() override;
+    void RobotGameplay();
+
+  private:
+    Sequence loadRobot();
+
+    int level = 0;  // read on the first frame; a later change of the store is not seen
+};
+
+}  // namespace gf
