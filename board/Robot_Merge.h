@@ -1,0 +1,72 @@
+// The board controller: turns the primary pointer into lifting, dragging, dropping and merging
+// the player's fighters during the build phase, and holds the board surface and merge ladder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Entity.h"
+#include "host/FieldCodec.h"
+#include "host/Material.h"
+#include "host/RaycastHit.h"
+#include "host/Ref.h"
+#include "host/TypeRegistry.h"
+#include "host/Types.h"
+
+namespace gf {
+
+class Robot_grid;
+
+class Robot_Merge : public Component {
+  public:
+    static void declare(TypeDecl<Robot_Merge>& d);
+
+    void onCreate() override;
+    void onUpdate() override;
+
+    // The template of the kind one step up the ladder from `thisdino`, or none when `thisdino`
+    // is of the last kind or of no kind on the ladder.
+    TemplateRef Robotgetdinoandmerge(const Entity& thisdino) const;
+    // Puts the lifted fighter back where it stood before the lift, and on its origin tile.
+    void Robotsendbacktotile();
+
+    // The name of the first skinned mesh in a depth-first walk of `e` and its active
+    // descendants; empty when there is none (such an entity is of no kind).
+    static std::string modelName(const Entity& e);
+
+  private:
+    std::optional<RaycastHit> hit;
+    std::optional<RaycastHit> frompresent;
+
+  public:
+    bool lift = false;
+    Ref<Entity> presentlift;
+
+  private:
+    Vec3 screenPoint{0.0f};
+    Vec3 offset{0.0f};
+
+  public:
+    MaterialRef gridpanle;
+    MaterialRef greenpanle;
+    Ref<Entity> a;
+    Ref<Entity> b;
+    Vec3 liftedfrom{0.0f};
+    std::vector<TemplateRef> dinos;
+    Ref<Entity> gridsurface;
+    // The controller of the running scene; emptied when the run ends.
+    static Ref<Robot_Merge> Instance;
+    Ref<Entity> fromlift;
+
+  private:
+    void press();
+    void drag();
+    void release();
+    void merge(Entity& lifted, Entity& occupant, const Entity& tile, const TemplateRef& next);
+    // Casts straight down from the lifted fighter into `frompresent`; the tile it found, if any.
+    Robot_grid* probeTile();
+};
+
+}  // namespace gf
