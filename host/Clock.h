@@ -6,7 +6,7 @@
 namespace gf {
 
 class Clock {
-public:
+  public:
     float deltaTime() const { return delta_; }
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frames_; }
@@ -16,7 +16,7 @@ public:
         ++frames_;
     }
 
-private:
+  private:
     float delta_ = 0.0f;
     double time_ = 0.0;
     std::uint64_t frames_ = 0;

@@ -35,7 +35,7 @@ class ImmediateGui;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -70,10 +70,11 @@ public:
     // referenced and can run timed sequences. It stays owned by whoever created it.
     void adoptDetached(Host& host);
 
-private:
+  private:
     friend class Entity;
     friend class Host;
     friend class TypeRegistry;
+    friend class Scheduler;
     Entity* entity_ = nullptr;
     Host* host_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;

@@ -19,7 +19,7 @@ namespace gf {
 class Host;
 
 class Entity final : public Object {
-public:
+  public:
     Entity(Host& host, std::string name);
     ~Entity() override;
 
@@ -115,9 +115,12 @@ public:
     }
 
     bool destroyRequested() const { return destroyRequested_; }
+    // In the running world (a scene or the survivors). Entities being built by the loader and
+    // template prototypes are not, and get no hooks.
+    bool live() const { return live_; }
     bool survivesSceneLoad() const { return survives_; }
 
-private:
+  private:
     friend class Host;
     void runCreationHooks();  // for this entity and its descendants that are active in hierarchy
 
@@ -129,6 +132,7 @@ private:
     bool active_ = true;
     bool destroyRequested_ = false;
     bool survives_ = false;
+    bool live_ = false;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

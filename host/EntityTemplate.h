@@ -13,7 +13,7 @@ namespace gf {
 class Entity;
 
 class EntityTemplate {
-public:
+  public:
     EntityTemplate(std::string path, nlohmann::json description);
     ~EntityTemplate();
 
@@ -22,7 +22,7 @@ public:
     // The prototype: a built copy that is not in any scene and receives no hooks.
     Entity* prototype() const { return prototype_.get(); }
 
-private:
+  private:
     friend class SceneLoader;
     std::string path_;
     nlohmann::json description_;

@@ -26,7 +26,7 @@ class Component;
 class EntityTemplate;
 
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -123,8 +123,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             v = nullptr;
             return;
         }
-        Component* c = findComponentForField(
-            *e, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        Component* c =
+            findComponentForField(*e, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
         if (c == nullptr) {
             ctx.fail("an entity carrying the referenced component", j);
         }

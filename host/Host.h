@@ -50,7 +50,7 @@ struct HostConfig {
 };
 
 class Host {
-public:
+  public:
     explicit Host(HostConfig config = {});
     ~Host();
     Host(const Host&) = delete;
@@ -143,13 +143,14 @@ public:
     SceneLoader& loader() { return loader_; }
     std::uint64_t nextEntityId() { return ++lastEntityId_; }
 
-private:
+  private:
+    friend class Entity;
     void runStartHooks();
     void runUpdateHooks();
     void completeDestructions();
     void destroyNow(Entity& entity);
-    void adoptRoots(std::vector<std::unique_ptr<Entity>>& roots);
-    void detach(Entity& entity, std::unique_ptr<Entity>& owner);
+    Entity& adopt(std::unique_ptr<Entity> root);  // into the scene, then creation hooks
+    void makeLive(Entity& entity);                // marks a built tree live, registers components
     std::unique_ptr<Entity> takeOwnership(Entity& entity);
 
     HostConfig config_;

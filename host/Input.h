@@ -17,7 +17,7 @@ namespace gf {
 enum class PointerPhase { Down, Move, Up };
 
 class Input {
-public:
+  public:
     // Back-end side.
     void queuePointer(PointerPhase phase, Vec2 screen);
     void setAxis(const std::string& name, float value);  // for the next frame only
@@ -30,7 +30,7 @@ public:
     Vec2 pointerPosition() const { return position_; }
     float axis(std::string_view name) const;
 
-private:
+  private:
     struct Event {
         PointerPhase phase;
         Vec2 position;

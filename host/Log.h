@@ -14,7 +14,7 @@ namespace gf {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     void info(std::string_view line) { write(LogLevel::Info, line); }
@@ -26,7 +26,7 @@ public:
     void removeSink(int id);
     void setEcho(bool echo);
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::pair<int, Sink>> sinks_;
     int nextId_ = 1;
@@ -35,7 +35,7 @@ private:
 
 // Collects every line written while it lives; for tests and the driver's dumps.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> take();  // returns the lines and forgets them
     bool contains(std::string_view text) const;
 
-private:
+  private:
     Log& log_;
     int id_;
     mutable std::mutex mutex_;

@@ -9,12 +9,12 @@
 namespace gf {
 
 class MainThreadExecutor {
-public:
+  public:
     void post(std::function<void()> action);
     void drain();
     std::size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

@@ -16,7 +16,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     Handle handle() const { return handle_; }
     ObjectTable* table() const { return table_; }
 
-private:
+  private:
     friend class ObjectTable;
     ObjectTable* table_ = nullptr;
     Handle handle_{};

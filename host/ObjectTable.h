@@ -10,7 +10,7 @@
 namespace gf {
 
 class ObjectTable {
-public:
+  public:
     ObjectTable();
     ~ObjectTable();
     ObjectTable(const ObjectTable&) = delete;
@@ -21,7 +21,7 @@ public:
     Object* get(Handle handle) const;
     std::size_t liveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;

@@ -13,7 +13,7 @@ namespace gf {
 class Log;
 
 class PreferenceStore {
-public:
+  public:
     // An empty path keeps the store in memory only.
     PreferenceStore(Log& log, std::string path);
 
@@ -25,7 +25,7 @@ public:
     const std::map<std::string, int>& all() const { return values_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void load();
     bool persist();
 

@@ -11,7 +11,7 @@ namespace gf {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit on purpose, assigning an object makes a reference to it
@@ -48,7 +48,7 @@ public:
     }
     bool operator==(const T* object) const { return get() == object; }
 
-private:
+  private:
     ObjectTable* table_ = nullptr;
     Handle handle_{};
 };

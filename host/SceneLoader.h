@@ -26,7 +26,7 @@ class Entity;
 class EntityTemplate;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Host& host) : host_(host) {}
 
     // Reads a scene file; on success `roots` receives its root entities (built, not hooked).
@@ -39,7 +39,7 @@ public:
     // Loads a template by its path below the assets folder, cached for the run.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& path, std::string& error);
 
-private:
+  private:
     Host& host_;
     std::map<std::string, std::shared_ptr<EntityTemplate>> templates_;
     std::map<std::string, bool> loading_;  // templates being loaded: cycles through fields

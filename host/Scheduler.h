@@ -16,7 +16,7 @@ namespace gf {
 class Component;
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -34,7 +34,7 @@ public:
     std::size_t runningCount() const { return sequences_.size(); }
     std::size_t pendingCallCount() const { return calls_.size(); }
 
-private:
+  private:
     struct Running {
         Ref<Object> owner;
         Sequence::Handle handle;
@@ -50,7 +50,6 @@ private:
 
     std::vector<Running> sequences_;
     std::vector<Call> calls_;
-    std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace gf

@@ -11,7 +11,7 @@
 namespace gf {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         float pendingWait = 0.0f;  // seconds asked for by the last co_await wait(...)
         Sequence get_return_object() {
@@ -41,7 +41,7 @@ public:
     bool valid() const { return static_cast<bool>(handle_); }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) {
             handle_.destroy();
@@ -58,6 +58,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
 
 }  // namespace gf

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ struct FieldInfo {
 
 struct OpInfo {
     std::string name;
-    std::string signature;  // "()", "(text)", "(number)"
+    std::string signature;                                // "()", "(text)", "(number)"
     std::function<void(Component&, const OpArgs&)> call;  // args already checked
     std::function<bool(const OpArgs&, std::string& why)> accepts;
 };
@@ -41,7 +42,7 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> make;
-    std::function<bool(const Component&)> isInstance;
+    std::type_index cppType = typeid(void);
     std::vector<FieldInfo> fields;  // in declared order
     std::vector<OpInfo> ops;
     const FieldInfo* field(const std::string& n) const;
@@ -50,33 +51,35 @@ struct TypeInfo {
 
 template <class T>
 class TypeDecl {
-public:
+  public:
     explicit TypeDecl(TypeInfo& info) : info_(info) {}
 
     template <class M>
     TypeDecl& field(const std::string& name, M T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name, FieldCodec<M>::kind(),
-            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-            },
-            [member](const Component& c) {
-                return FieldCodec<M>::write(static_cast<const T&>(c).*member);
-            }});
+        info_.fields.push_back(
+            FieldInfo{name, FieldCodec<M>::kind(),
+                      [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                          FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+                      },
+                      [member](const Component& c) {
+                          return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+                      }});
         return *this;
     }
     // A field whose storage is not a plain member (a widget's text behind a setter, say).
     template <class M>
     TypeDecl& property(const std::string& name, std::function<M(const T&)> get,
                        std::function<void(T&, M)> set) {
-        info_.fields.push_back(FieldInfo{
-            name, FieldCodec<M>::kind(),
-            [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                M value = get(static_cast<const T&>(c));
-                FieldCodec<M>::read(j, value, ctx);
-                set(static_cast<T&>(c), std::move(value));
-            },
-            [get](const Component& c) { return FieldCodec<M>::write(get(static_cast<const T&>(c))); }});
+        info_.fields.push_back(
+            FieldInfo{name, FieldCodec<M>::kind(),
+                      [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                          M value = get(static_cast<const T&>(c));
+                          FieldCodec<M>::read(j, value, ctx);
+                          set(static_cast<T&>(c), std::move(value));
+                      },
+                      [get](const Component& c) {
+                          return FieldCodec<M>::write(get(static_cast<const T&>(c)));
+                      }});
         return *this;
     }
 
@@ -100,27 +103,29 @@ public:
     }
     // An operation taking one enumeration argument, bound by its number.
     template <class E>
-        requires std::is_enum_v<E>
-    TypeDecl& op(const std::string& name, void (T::*fn)(E)) {
-        return addNumber(name, [fn](T& t, double v) { (t.*fn)(static_cast<E>(static_cast<int>(v))); });
+    requires std::is_enum_v<E> TypeDecl& op(const std::string& name, void (T::*fn)(E)) {
+        return addNumber(name,
+                         [fn](T& t, double v) { (t.*fn)(static_cast<E>(static_cast<int>(v))); });
     }
     TypeDecl& custom(const std::string& name, std::string signature,
                      std::function<bool(const OpArgs&, std::string&)> accepts,
                      std::function<void(T&, const OpArgs&)> call) {
-        info_.ops.push_back(OpInfo{name, std::move(signature),
-                                   [call](Component& c, const OpArgs& a) { call(static_cast<T&>(c), a); },
-                                   std::move(accepts)});
+        info_.ops.push_back(
+            OpInfo{name, std::move(signature),
+                   [call](Component& c, const OpArgs& a) { call(static_cast<T&>(c), a); },
+                   std::move(accepts)});
         return *this;
     }
 
-private:
+  private:
     TypeDecl& add(const std::string& name, std::string sig, std::size_t argc,
                   std::function<void(T&, const OpArgs&)> call) {
         return custom(
             name, std::move(sig),
             [argc](const OpArgs& a, std::string& why) {
                 if (a.size() != argc) {
-                    why = "takes " + std::to_string(argc) + " arguments, got " + std::to_string(a.size());
+                    why = "takes " + std::to_string(argc) + " arguments, got " +
+                          std::to_string(a.size());
                     return false;
                 }
                 return true;
@@ -155,26 +160,28 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     // T needs a default constructor and `static void declare(TypeDecl<T>&)`.
     template <class T>
     void add(const std::string& name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->make = [] { return std::make_unique<T>(); };
-        info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info->cppType = typeid(T);
         TypeDecl<T> decl(*info);
         T::declare(decl);
+        byType_[typeid(T)] = info.get();
         types_[name] = std::move(info);
     }
     const TypeInfo* find(const std::string& name) const;
-    // The registered type of a live component (its own exact type if it was made by name).
+    // The registered declaration of a component's exact type, or nullptr.
     const TypeInfo* typeOf(const Component& c) const;
     std::unique_ptr<Component> make(const std::string& name) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+    std::map<std::type_index, const TypeInfo*> byType_;
 };
 
 }  // namespace gf

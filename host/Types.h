@@ -13,7 +13,7 @@ namespace gf {
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
-using Quat = glm::quat;  // glm stores w, x, y, z; files and dumps use x, y, z, w
+using Quat = glm::quat;   // glm stores w, x, y, z; files and dumps use x, y, z, w
 using Color = glm::vec4;  // r, g, b, a
 
 // An argument of a bindable operation: a number or a text (scene bindings, the driver's `call`).

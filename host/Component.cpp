@@ -1,0 +1,26 @@
+// Component base: the hooks' defaults and the helpers every component shares.
+#include "host/Component.h"
+
+#include "host/Entity.h"
+#include "host/Host.h"
+
+namespace gf {
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && (entity_ == nullptr || entity_->activeInHierarchy());
+}
+
+void Component::startSequence(Sequence sequence) {
+    host_->scheduler().start(*this, std::move(sequence), host_->time());
+}
+
+void Component::invoke(const std::string& op, float seconds) {
+    host_->scheduler().invoke(*this, op, seconds, host_->time());
+}
+
+void Component::adoptDetached(Host& host) {
+    host_ = &host;
+    host.objects().add(*this);
+}
+
+}  // namespace gf

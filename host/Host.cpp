@@ -1,0 +1,362 @@
+// Host: the frame loop, scenes, entity creation and destruction. The frame order is written down
+// in Host.h; this file keeps to it.
+#include "host/Host.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "host/EntityTemplate.h"
+
+namespace gf {
+
+Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed), loader_(*this) {
+    log_.setEcho(config_.logToStderr);
+    prefs_ = std::make_unique<PreferenceStore>(log_, config_.prefsPath);
+}
+
+Host::~Host() {
+    tearingDown_ = true;
+    scheduler_.clear();
+    auto destroyAll = [this](std::vector<std::unique_ptr<Entity>>& roots) {
+        while (!roots.empty()) {
+            destroyNow(*roots.back());
+        }
+    };
+    destroyAll(sceneRoots_);
+    destroyAll(survivorRoots_);
+    for (auto& [key, reset] : teardown_) {
+        reset();
+    }
+    teardown_.clear();
+    scheduler_.clear();
+    services_.clear();
+}
+
+void Host::onTeardown(const void* key, std::function<void()> reset) {
+    for (auto& entry : teardown_) {
+        if (entry.first == key) {
+            entry.second = std::move(reset);
+            return;
+        }
+    }
+    teardown_.emplace_back(key, std::move(reset));
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void Host::step(float dt) {
+    clock_.advance(dt);
+    input_.beginFrame();
+    for (auto& s : services_) {
+        s->onInput(*this);
+    }
+    runStartHooks();
+    for (auto& s : services_) {
+        s->onContacts(*this);
+    }
+    runUpdateHooks();
+    scheduler_.resumeDue(clock_.time());
+    executor_.drain();
+    for (auto& s : services_) {
+        s->onLateUpdate(*this);
+    }
+    for (auto& s : services_) {
+        s->onRender(*this);
+    }
+    completeDestructions();
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        loadScene(index);
+    }
+    for (auto& s : services_) {
+        s->onEndFrame(*this);
+    }
+}
+
+void Host::runStartHooks() {
+    // By index: a first-frame hook may create components, which then start in this same pass.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c != nullptr && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void Host::runUpdateHooks() {
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            c->onUpdate();
+        }
+    }
+}
+
+void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) const {
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
+            fn(*c);
+        }
+    }
+}
+
+// ---- components ------------------------------------------------------------------------------
+
+void Host::componentAdded(Component& c) {
+    if (!c.entity().live()) {
+        return;  // registered when its tree is adopted
+    }
+    components_.emplace_back(&c);
+    if (c.entity().activeInHierarchy()) {
+        runCreationHook(c);
+    }
+}
+
+void Host::runCreationHook(Component& c) {
+    if (c.created_) {
+        return;
+    }
+    c.created_ = true;
+    c.onCreate();
+}
+
+// ---- entities --------------------------------------------------------------------------------
+
+Entity& Host::createEntity(std::string name, Entity* parent) {
+    auto e = std::make_unique<Entity>(*this, std::move(name));
+    Entity& ref = *e;
+    ref.live_ = true;
+    if (parent != nullptr) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(e));
+        ref.live_ = parent->live_;
+    } else {
+        sceneRoots_.push_back(std::move(e));
+    }
+    return ref;
+}
+
+void Host::makeLive(Entity& entity) {
+    entity.live_ = true;
+    for (const auto& c : entity.components_) {
+        components_.emplace_back(c.get());
+    }
+    for (const auto& child : entity.children_) {
+        makeLive(*child);
+    }
+}
+
+Entity& Host::adopt(std::unique_ptr<Entity> root) {
+    Entity& ref = *root;
+    sceneRoots_.push_back(std::move(root));
+    makeLive(ref);
+    if (ref.activeInHierarchy()) {
+        ref.runCreationHooks();
+    }
+    return ref;
+}
+
+Ref<Entity> Host::instantiate(const EntityTemplate& tpl, Vec3 position, Quat rotation) {
+    std::string error;
+    std::unique_ptr<Entity> e = loader_.buildFromTemplate(tpl, error);
+    if (!e) {
+        log_.error("scene: cannot instantiate " + tpl.path() + ": " + error);
+        return {};
+    }
+    e->setLocalPosition(position);
+    e->setLocalRotation(rotation);
+    return Ref<Entity>(&adopt(std::move(e)));
+}
+
+void Host::destroy(Entity& entity) {
+    if (entity.destroyRequested_ || tearingDown_) {
+        return;
+    }
+    std::function<void(Entity&)> mark = [&](Entity& e) {
+        e.destroyRequested_ = true;
+        for (const auto& c : e.children_) {
+            mark(*c);
+        }
+    };
+    mark(entity);
+    pendingDestroy_.emplace_back(&entity);
+}
+
+std::unique_ptr<Entity> Host::takeOwnership(Entity& entity) {
+    auto takeFrom = [&](std::vector<std::unique_ptr<Entity>>& list) -> std::unique_ptr<Entity> {
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& p) { return p.get() == &entity; });
+        if (it == list.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<Entity> out = std::move(*it);
+        list.erase(it);
+        return out;
+    };
+    if (entity.parent_ != nullptr) {
+        auto out = takeFrom(entity.parent_->children_);
+        entity.parent_ = nullptr;
+        return out;
+    }
+    if (auto out = takeFrom(sceneRoots_)) {
+        return out;
+    }
+    return takeFrom(survivorRoots_);
+}
+
+void Host::destroyNow(Entity& entity) {
+    std::function<void(Entity&)> notify = [&](Entity& e) {
+        for (const auto& child : e.children_) {
+            notify(*child);
+        }
+        for (const auto& c : e.components_) {
+            if (c->created_) {
+                c->onDestroy();
+            }
+            for (auto& s : services_) {
+                s->onComponentDestroyed(*c);
+            }
+        }
+    };
+    notify(entity);
+    std::unique_ptr<Entity> owned = takeOwnership(entity);
+    owned.reset();  // every Ref to the tree reads as none from here on
+}
+
+void Host::completeDestructions() {
+    // onDestroy hooks may ask for more destructions: they complete in this same pass.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Entity>> batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const Ref<Entity>& r : batch) {
+            if (Entity* e = r.get()) {
+                destroyNow(*e);
+            }
+        }
+    }
+    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    scheduler_.purgeDead();
+}
+
+void Host::markSurvive(Entity& entity) {
+    if (entity.parent_ != nullptr) {
+        entity.setParent(nullptr);
+    }
+    entity.survives_ = true;
+    auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
+                           [&](const auto& p) { return p.get() == &entity; });
+    if (it != sceneRoots_.end()) {
+        survivorRoots_.push_back(std::move(*it));
+        sceneRoots_.erase(it);
+    }
+}
+
+std::vector<Entity*> Host::roots() const {
+    std::vector<Entity*> out;
+    for (const auto& r : sceneRoots_) {
+        out.push_back(r.get());
+    }
+    for (const auto& r : survivorRoots_) {
+        out.push_back(r.get());
+    }
+    return out;
+}
+
+void Host::forEachEntity(const std::function<void(Entity&)>& fn) const {
+    std::function<void(Entity&)> walk = [&](Entity& e) {
+        fn(e);
+        for (std::size_t i = 0; i < e.children_.size(); ++i) {
+            walk(*e.children_[i]);
+        }
+    };
+    for (Entity* r : roots()) {
+        walk(*r);
+    }
+}
+
+Entity* Host::find(const std::string& name, int occurrence) const {
+    Entity* found = nullptr;
+    int seen = 0;
+    forEachEntity([&](Entity& e) {
+        if (found == nullptr && e.name() == name && e.activeInHierarchy()) {
+            if (seen == occurrence) {
+                found = &e;
+            }
+            ++seen;
+        }
+    });
+    return found;
+}
+
+std::vector<Entity*> Host::findAllWithTag(const std::string& tag) const {
+    std::vector<Entity*> out;
+    forEachEntity([&](Entity& e) {
+        if (e.tag() == tag) {
+            out.push_back(&e);
+        }
+    });
+    return out;
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void Host::discoverScenes() {
+    namespace fs = std::filesystem;
+    sceneTable_.clear();
+    std::error_code ec;
+    fs::path dir = fs::path(config_.assetsDir) / "scenes";
+    static const std::regex pattern(R"((\d+)_[^/]*\.json)");
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::smatch m;
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(name, m, pattern) && m[1].length() < 6) {
+            sceneTable_[std::stoi(m[1].str())] = "scenes/" + name;
+        }
+    }
+}
+
+bool Host::loadScene(int index) {
+    auto it = sceneTable_.find(index);
+    if (it == sceneTable_.end()) {
+        log_.error("scene: no scene with index " + std::to_string(index));
+        return false;
+    }
+    return loadSceneFile((std::filesystem::path(config_.assetsDir) / it->second).string(), index);
+}
+
+bool Host::loadSceneFile(const std::string& file, int index) {
+    std::vector<std::unique_ptr<Entity>> built;
+    std::string error;
+    if (!loader_.buildScene(file, built, error)) {
+        log_.error("scene: " + error);
+        return false;
+    }
+    // The old scene goes at once (its destruction completes now); survivors stay.
+    while (!sceneRoots_.empty()) {
+        destroyNow(*sceneRoots_.back());
+    }
+    completeDestructions();
+    activeScene_ = index;
+    std::vector<Entity*> adopted;
+    for (auto& root : built) {
+        Entity& ref = *root;
+        sceneRoots_.push_back(std::move(root));
+        makeLive(ref);
+        adopted.push_back(&ref);
+    }
+    // Every creation hook of the scene before any first-frame hook.
+    for (Entity* e : adopted) {
+        if (e->live_ && e->activeInHierarchy()) {
+            e->runCreationHooks();
+        }
+    }
+    return true;
+}
+
+}  // namespace gf
