@@ -1,0 +1,60 @@
+// A fighter: joins its roster and settles onto its tile on its first frame, then, once the attack
+// command comes, walks straight at the nearest opponent, hits it every `power` seconds and dies
+// when its own health meter is empty.
+#pragma once
+
+#include <optional>
+
+#include "host/Animator.h"
+#include "host/Component.h"
+#include "host/Entity.h"
+#include "host/Image.h"
+#include "host/NavMeshAgent.h"
+#include "host/RaycastHit.h"
+#include "host/Ref.h"
+#include "host/Sequence.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+class Robot_Bots : public Component {
+  public:
+    static void declare(TypeDecl<Robot_Bots>& d);
+
+    Ref<Animator> animator;  // on child 0 of child 0
+    // The first fighter created; nothing reads it.
+    static Ref<Robot_Bots> instance;
+    bool move = false;          // walking to the target
+    Ref<Entity> presenttarget;  // none once the target has been destroyed
+    Ref<NavMeshAgent> navMesh;
+
+  private:
+    std::optional<RaycastHit> downn;
+
+  public:
+    float distance = 0.0f;
+    Ref<Entity> canvasformeter;
+    Ref<Image> meter;  // fill amount is the remaining health, colour the side
+
+  private:
+    std::optional<RaycastHit> frompresent;  // the first frame's downward ray
+
+  public:
+    float power = 0.0f;  // seconds between two hits
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    void Robotstartkilling();
+    void Robotfightstarter();
+    void Robotattack();
+    void Robotmeterchange();
+
+  private:
+    Sequence attackcall();
+    void settleOnTile();
+    void setAnimatorBool(const char* name, bool value);
+};
+
+}  // namespace gf

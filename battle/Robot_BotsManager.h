@@ -1,0 +1,54 @@
+// The battle manager of a level: both rosters, the nearest-opponent search, the attack command,
+// the once-per-level outcome and the placement of new player fighters on the first free tile.
+#pragma once
+
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Entity.h"
+#include "host/FieldCodec.h"
+#include "host/Material.h"
+#include "host/Ref.h"
+#include "host/TypeRegistry.h"
+#include "host/Types.h"
+
+namespace gf {
+
+class Robot_BotsManager : public Component {
+  public:
+    static void declare(TypeDecl<Robot_BotsManager>& d);
+
+    std::vector<Ref<Entity>> enemybots;   // every live fighter not tagged "playerdino"
+    std::vector<Ref<Entity>> playerbots;  // every live "playerdino" fighter
+    // The manager of the running level; a destroyed one reads as none and the next takes over.
+    static Ref<Robot_BotsManager> instance;
+    Ref<Entity> tempgameobject;  // best candidate of the last search
+    MaterialRef planegrid;       // plain tile
+    MaterialRef greengrid;       // lit tile
+    TemplateRef addthisdino;     // the fighter both placements create
+    int addhowmany = 0;          // granted fighters still to place
+    Color PlayerColor{0.0f};
+    Color BotColor{0.0f};
+    bool over = false;  // the level has been decided
+
+    void onCreate() override;
+    void onStart() override;
+
+    // The nearest opposing fighter closer than 100 units, ties to the earlier roster entry;
+    // none for a seeker of neither side.
+    Entity* Robotreturnatarget(Entity& needatarget);
+    void Robotchecktodecide();
+    void Robotattack();
+    void Robotaddadino();
+    void Robotbuyadino();
+
+    // Takes the first occurrence of `fighter` off a roster; absent is no error.
+    static void removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter);
+
+  private:
+    // Puts one new player fighter 0.25 above the first free tile; false when none is free.
+    bool placeOnFirstFreeTile(bool counted);
+    void hideAddButton();
+};
+
+}  // namespace gf
