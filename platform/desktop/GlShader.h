@@ -1,0 +1,39 @@
+// One linked GLSL program. Shader bodies are written once for both desktop GL 3.3 core and GLES
+// 3.0: only the #version line (and the default precision that GLES needs) differs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/Types.h"
+
+namespace gf {
+
+enum class GlslDialect { Core330, Es300 };
+
+class GlShader {
+  public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    static std::string versionHeader(GlslDialect dialect);
+
+    // Compiles and links; on failure returns false with the driver's message in `error`.
+    bool init(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
+              std::string& error);
+    void shutdown();
+
+    void use() const;
+    int uniform(const char* name) const;  // -1 when the program has no such uniform
+    void set(const char* name, const glm::mat4& m) const;
+    void set(const char* name, Vec4 v) const;
+    void set(const char* name, Vec3 v) const;
+    void set(const char* name, float v) const;
+
+  private:
+    unsigned int program_ = 0;
+};
+
+}  // namespace gf

@@ -1,0 +1,142 @@
+// Starts Dear ImGui with the SDL2 and OpenGL3 backends compiled for this project's GL loader.
+#include "platform/desktop/ImGuiLayer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "host/Log.h"
+
+namespace gf {
+
+namespace {
+
+// Text sizes the UI asks for fall between these; each is rasterised once.
+constexpr float kFontSizes[] = {16.0f, 22.0f, 30.0f, 42.0f, 60.0f, 84.0f};
+constexpr float kDefaultFontPixels = 22.0f;
+
+bool readable(const char* path) {
+    return std::ifstream(path).good();
+}
+
+}  // namespace
+
+bool ImGuiLayer::init(SDL_Window* window, void* glContext, GlslDialect dialect, Log& log) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the player's working directory
+    io.LogFilename = nullptr;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    const char* glsl = dialect == GlslDialect::Es300 ? "#version 300 es" : "#version 330 core";
+    if (!ImGui_ImplOpenGL3_Init(glsl)) {
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    started_ = true;
+    loadFonts(log);
+    applyStyle();
+    return true;
+}
+
+void ImGuiLayer::loadFonts(Log& log) {
+    ImGuiIO& io = ImGui::GetIO();
+    fonts_.clear();
+    trueType_ = readable(kRegularFont);
+    if (!trueType_) {
+        log.warning(std::string("desktop: font ") + kRegularFont +
+                    " not found; using ImGui's built-in font");
+        ImFont* builtIn = io.Fonts->AddFontDefault();
+        fonts_.push_back({13.0f, FontWeight::Regular, builtIn});
+        return;
+    }
+    bool bold = readable(kBoldFont);
+    // The default font (first added) is the one the immediate-mode GUI uses.
+    ImFont* defaultFont = io.Fonts->AddFontFromFileTTF(kRegularFont, kDefaultFontPixels);
+    fonts_.push_back({kDefaultFontPixels, FontWeight::Regular, defaultFont});
+    for (float size : kFontSizes) {
+        if (size != kDefaultFontPixels) {
+            fonts_.push_back(
+                {size, FontWeight::Regular, io.Fonts->AddFontFromFileTTF(kRegularFont, size)});
+        }
+        if (bold) {
+            fonts_.push_back(
+                {size, FontWeight::Bold, io.Fonts->AddFontFromFileTTF(kBoldFont, size)});
+        }
+    }
+}
+
+void ImGuiLayer::applyStyle() {
+    ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::StyleColorsDark(&style);
+    style.WindowPadding = ImVec2(4.0f, 4.0f);
+    style.FramePadding = ImVec2(8.0f, 5.0f);
+    style.ItemSpacing = ImVec2(6.0f, 6.0f);
+    style.FrameRounding = 6.0f;
+    style.WindowRounding = 0.0f;
+    style.WindowBorderSize = 0.0f;
+    style.Colors[ImGuiCol_Button] = ImVec4(0.16f, 0.20f, 0.28f, 0.92f);
+    style.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.24f, 0.32f, 0.44f, 0.95f);
+    style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.32f, 0.44f, 0.60f, 1.0f);
+}
+
+void ImGuiLayer::shutdown() {
+    if (!started_) {
+        return;
+    }
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    fonts_.clear();
+    started_ = false;
+}
+
+void ImGuiLayer::beginFrame(float pixelScale) {
+    pixelScale_ = pixelScale > 0.0f ? pixelScale : 1.0f;
+    // Fonts are rasterised in pixels; ImGui lays out in window units.
+    ImGui::GetIO().FontGlobalScale = 1.0f / pixelScale_;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::endFrame() {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool ImGuiLayer::processEvent(const SDL_Event& event) {
+    return ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+ImFont* ImGuiLayer::font(FontWeight weight, float pixels) const {
+    ImFont* best = nullptr;
+    float bestSize = 0.0f;
+    for (const SizedFont& f : fonts_) {
+        if (f.weight != weight) {
+            continue;
+        }
+        // Prefer the smallest size at or above the request (downscaling stays crisp).
+        bool better = best == nullptr || (bestSize < pixels && f.pixels > bestSize) ||
+                      (f.pixels >= pixels && f.pixels < bestSize);
+        if (better) {
+            best = f.font;
+            bestSize = f.pixels;
+        }
+    }
+    if (best == nullptr) {
+        return weight == FontWeight::Bold ? font(FontWeight::Regular, pixels) : ImGui::GetFont();
+    }
+    return best;
+}
+
+}  // namespace gf
