@@ -1,0 +1,64 @@
+// The sound manager: a designer's table of named sounds, one audio source per entry, played and
+// paused by name with a small random spread of volume and pitch. The first one created survives
+// scene loads and serves the whole run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/FieldCodec.h"
+#include "host/Ref.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+class AudioClip;
+class AudioMixerGroup;
+class AudioSource;
+
+// One entry of the sound table, kept by value in the scene.
+struct Robot_Sound {
+    std::string name;  // compared exactly, letter case included
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 0.75f;
+    float volumeVariance = 0.1f;  // full width of the spread, as a fraction of volume
+    float pitch = 1.0f;
+    float pitchVariance = 0.1f;  // full width of the spread, as a fraction of pitch
+    bool loop = false;
+    std::shared_ptr<AudioMixerGroup>
+        mixerGroup;           // kept for the designer; sources use the manager's
+    Ref<AudioSource> source;  // made by the manager at run time
+};
+
+// An entry in a scene file: an object with the designer's fields; left-out fields keep the
+// defaults of a new entry. `source` is made at run time and is only written, never read.
+template <>
+struct FieldCodec<Robot_Sound> {
+    static const char* kind() { return "sound {name, clip, volume, volumeVariance, pitch, ...}"; }
+    static void read(const nlohmann::json& j, Robot_Sound& v, LoadContext& ctx);
+    static nlohmann::json write(const Robot_Sound& v);
+};
+
+class Robot_AudioManager : public Component {
+  public:
+    static void declare(TypeDecl<Robot_AudioManager>& d);
+
+    void onCreate() override;
+
+    // Plays the first entry of that name from the start, with fresh volume and pitch.
+    void RobotPlaysound(const std::string& sound);
+    void RobotPause(const std::string& sound);
+
+    // The manager of the run: the first one created. Emptied when the run ends.
+    static Ref<Robot_AudioManager> instance;
+    std::shared_ptr<AudioMixerGroup> mixerGroup;
+    std::vector<Robot_Sound> sounds;
+
+  private:
+    // The first entry named `sound`; logs the warning and answers nullptr when there is none.
+    Robot_Sound* entry(const std::string& sound);
+};
+
+}  // namespace gf
