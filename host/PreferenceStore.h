@@ -18,7 +18,8 @@ class PreferenceStore {
     PreferenceStore(Log& log, std::string path);
 
     int getInt(const std::string& key, int defaultValue) const;
-    // Refuses (with a log line, returning false) values outside the 32-bit range.
+    // Refuses (with a log line, returning false) values outside the 32-bit range. A write that
+    // cannot be persisted is logged and returns false too; the value then holds for this run.
     bool setInt(const std::string& key, std::int64_t value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);

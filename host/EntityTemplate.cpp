@@ -1,0 +1,13 @@
+// A stored entity description with its never-hooked prototype (built by the SceneLoader).
+#include "host/EntityTemplate.h"
+
+#include "host/Entity.h"
+
+namespace gf {
+
+EntityTemplate::EntityTemplate(std::string path, nlohmann::json description)
+    : path_(std::move(path)), description_(std::move(description)) {}
+
+EntityTemplate::~EntityTemplate() = default;
+
+}  // namespace gf

@@ -1,0 +1,277 @@
+// The driver's core commands: frames, seconds, pointer, axis, call, pref, dump, expect.
+#include "platform/headless/CoreCommands.h"
+
+#include <cmath>
+#include <limits>
+
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/JsonText.h"
+#include "host/TypeRegistry.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace gf {
+
+namespace {
+
+using nlohmann::json;
+
+// Floats pass through single precision on their way into the dump: 0.1 comes out as
+// 0.10000000149. Numbers are equal when that close.
+bool nearlyEqual(double a, double b) {
+    return std::abs(a - b) <= 1e-4 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+bool sameValue(const json& a, const json& b) {
+    if (a.is_number() && b.is_number()) {
+        return nearlyEqual(a.get<double>(), b.get<double>());
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameValue(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (const auto& [key, value] : a.items()) {
+            auto it = b.find(key);
+            if (it == b.end() || !sameValue(value, *it)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
+void frames(HeadlessDriver& d, const json& c) {
+    float dt = HeadlessDriver::frameTime(c, d.defaultDt());
+    d.runFrames(static_cast<long>(std::clamp<std::int64_t>(HeadlessDriver::integer(c, "count"), -1,
+                                                           std::numeric_limits<long>::max())),
+                dt);
+}
+
+void seconds(HeadlessDriver& d, const json& c) {
+    float dt = HeadlessDriver::frameTime(c, d.defaultDt());
+    double value = HeadlessDriver::number(c, "value");
+    if (value < 0.0) {
+        throw CommandError("\"value\" must be 0 s or more, got " + describeJson(c["value"]));
+    }
+    if (value / dt > 10'000'000.0) {
+        throw CommandError("that many seconds at that frame time is more than 10000000 frames");
+    }
+    // Frames until at least that much simulated time has gone by.
+    Host& host = d.host();
+    double start = host.time();
+    while (host.time() - start < value - 1e-9) {
+        host.step(dt);
+    }
+}
+
+void pointer(HeadlessDriver& d, const json& c) {
+    std::string phase = HeadlessDriver::text(c, "phase");
+    PointerPhase p;
+    if (phase == "down") {
+        p = PointerPhase::Down;
+    } else if (phase == "move") {
+        p = PointerPhase::Move;
+    } else if (phase == "up") {
+        p = PointerPhase::Up;
+    } else {
+        throw CommandError("\"phase\" must be down, move or up, got " + describeJson(c["phase"]));
+    }
+    bool byEntity = c.contains("entity");
+    bool byXY = c.contains("x") || c.contains("y");
+    if (byEntity == byXY) {
+        throw CommandError("give either \"x\" and \"y\" or \"entity\"");
+    }
+    Vec2 at(0.0f);
+    if (byEntity) {
+        std::string name = HeadlessDriver::text(c, "entity");
+        Entity& e = d.entityNamed(name);
+        auto screen = d.projectToScreen(e.position());
+        if (!screen) {
+            throw CommandError("no main camera to project \"" + name + "\" onto the screen");
+        }
+        at = *screen;
+    } else {
+        at = Vec2(static_cast<float>(HeadlessDriver::number(c, "x")),
+                  static_cast<float>(HeadlessDriver::number(c, "y")));
+    }
+    d.host().input().queuePointer(p, at);
+}
+
+void axis(HeadlessDriver& d, const json& c) {
+    std::string name = HeadlessDriver::text(c, "name");
+    d.host().input().setAxis(name, static_cast<float>(HeadlessDriver::number(c, "value")));
+}
+
+OpArgs readArgs(const json& c) {
+    OpArgs args;
+    if (!c.contains("args")) {
+        return args;
+    }
+    const json& a = c["args"];
+    if (!a.is_array()) {
+        throw CommandError("\"args\" must be a list of numbers and texts, got " + describeJson(a));
+    }
+    for (const auto& v : a) {
+        if (v.is_number()) {
+            args.emplace_back(v.get<double>());
+        } else if (v.is_string()) {
+            args.emplace_back(v.get<std::string>());
+        } else {
+            throw CommandError("\"args\" must hold numbers and texts only, got " + describeJson(v));
+        }
+    }
+    return args;
+}
+
+void call(HeadlessDriver& d, const json& c) {
+    std::string name = HeadlessDriver::text(c, "entity");
+    std::string type = HeadlessDriver::text(c, "component");
+    std::string op = HeadlessDriver::text(c, "op");
+    OpArgs args = readArgs(c);
+    Entity& e = d.entityNamed(name);
+    const TypeRegistry& types = d.host().types();
+    Component* target = nullptr;
+    std::string carried;
+    for (const auto& comp : e.components()) {
+        const TypeInfo* info = types.typeOf(*comp);
+        if (info == nullptr) {
+            continue;
+        }
+        carried += (carried.empty() ? "" : ", ") + info->name;
+        if (target == nullptr && info->name == type) {
+            target = comp.get();
+        }
+    }
+    if (target == nullptr) {
+        throw CommandError("\"" + name + "\" has no " + type + " (it has " +
+                           (carried.empty() ? "no declared components" : carried) + ")");
+    }
+    const TypeInfo* info = types.typeOf(*target);
+    const OpInfo* opInfo = info->op(op);
+    if (opInfo == nullptr) {
+        std::string ops;
+        for (const auto& o : info->ops) {
+            ops += (ops.empty() ? "" : ", ") + o.name;
+        }
+        throw CommandError(type + " has no bindable operation \"" + op + "\" (it has " +
+                           (ops.empty() ? "none" : ops) + ")");
+    }
+    std::string why;
+    if (!opInfo->accepts(args, why)) {
+        throw CommandError(type + "." + op + opInfo->signature + ": " + why);
+    }
+    opInfo->call(*target, args);
+}
+
+void pref(HeadlessDriver& d, const json& c) {
+    std::string key = HeadlessDriver::text(c, "key");
+    std::int64_t value = HeadlessDriver::integer(c, "value");
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        throw CommandError("\"value\" must fit in 32 bits, got " + std::to_string(value));
+    }
+    d.host().prefs().setInt(key, value);  // a failed write is logged; the value holds this run
+}
+
+void dump(HeadlessDriver& d, const json& c) {
+    std::vector<std::string> what;
+    if (c.contains("what")) {
+        const json& w = c["what"];
+        if (!w.is_array()) {
+            throw CommandError("\"what\" must be a list of section names, got " + describeJson(w));
+        }
+        for (const auto& s : w) {
+            if (!s.is_string() || !d.state().hasSection(s.get<std::string>())) {
+                std::string known;
+                for (const auto& n : d.state().sectionNames()) {
+                    known += (known.empty() ? "" : ", ") + n;
+                }
+                throw CommandError("unknown dump section " + describeJson(s) + " (known: " + known +
+                                   ")");
+            }
+            what.push_back(s.get<std::string>());
+        }
+    }
+    d.writeDump(d.state().dump(what));
+}
+
+void expect(HeadlessDriver& d, const json& c) {
+    std::string path = HeadlessDriver::text(c, "path");
+    bool byEquals = c.contains("equals");
+    bool byRange = c.contains("min") || c.contains("max");
+    if (byEquals == byRange) {
+        throw CommandError("give either \"equals\" or \"min\" / \"max\"");
+    }
+    std::optional<double> lo;
+    std::optional<double> hi;
+    if (c.contains("min")) {
+        lo = HeadlessDriver::number(c, "min");
+    }
+    if (c.contains("max")) {
+        hi = HeadlessDriver::number(c, "max");
+    }
+    StateDump::Lookup found;
+    try {
+        found = d.state().lookup(path);
+    } catch (const std::invalid_argument& e) {
+        throw CommandError(e.what());
+    }
+    std::string expected;
+    if (byEquals) {
+        expected = dumpJson(c["equals"]);
+    } else if (lo && hi) {
+        expected = "a number from " + dumpJson(c["min"]) + " to " + dumpJson(c["max"]);
+    } else if (lo) {
+        expected = "a number of at least " + dumpJson(c["min"]);
+    } else {
+        expected = "a number of at most " + dumpJson(c["max"]);
+    }
+    auto fail = [&](const std::string& got) {
+        throw ExpectFailure("expect " + path + ": expected " + expected + ", got " + got);
+    };
+    if (!found.value) {
+        fail("nothing (" + found.absent + ")");
+    }
+    const json& actual = *found.value;
+    if (byEquals) {
+        if (!sameValue(actual, c["equals"])) {
+            fail(dumpJson(actual));
+        }
+        return;
+    }
+    if (!actual.is_number()) {
+        fail(dumpJson(actual));
+    }
+    double v = actual.get<double>();
+    constexpr double eps = 1e-6;
+    if ((lo && v < *lo - eps) || (hi && v > *hi + eps)) {
+        fail(dumpJson(actual));
+    }
+}
+
+}  // namespace
+
+void addCoreCommands(HeadlessDriver& driver) {
+    driver.addCommand("frames", {"count", "dt"}, frames);
+    driver.addCommand("seconds", {"value", "dt"}, seconds);
+    driver.addCommand("pointer", {"phase", "x", "y", "entity"}, pointer);
+    driver.addCommand("axis", {"name", "value"}, axis);
+    driver.addCommand("call", {"entity", "component", "op", "args"}, call);
+    driver.addCommand("pref", {"key", "value"}, pref);
+    driver.addCommand("dump", {"what"}, dump);
+    driver.addCommand("expect", {"path", "equals", "min", "max"}, expect);
+}
+
+}  // namespace gf

@@ -1,0 +1,184 @@
+// The script runner: JSON Lines in, one command at a time, exit status out. The commands
+// themselves live in a table (CoreCommands.cpp adds the core ones).
+#include "platform/headless/HeadlessDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/JsonText.h"
+#include "platform/headless/CoreCommands.h"
+
+namespace gf {
+
+namespace {
+
+// Enough for hours of simulated play at 60 frames a second; more is a typo.
+constexpr long kMaxFrames = 10'000'000;
+
+std::string trimmed(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) {
+        return {};
+    }
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Host& host, std::ostream& dumps, std::ostream& messages,
+                               float defaultDt)
+    : host_(host), dumps_(dumps), messages_(messages), defaultDt_(defaultDt), state_(host) {
+    addCoreCommands(*this);
+}
+
+void HeadlessDriver::addCommand(const std::string& name, std::vector<std::string> fields,
+                                Handler run) {
+    commands_[name] = Command{std::move(fields), std::move(run)};
+}
+
+int HeadlessDriver::run(std::istream& script, const std::string& scriptName) {
+    scriptName_ = scriptName;
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        int status = runLine(line, number);
+        if (status >= 0) {
+            return status;
+        }
+    }
+    return kOk;
+}
+
+int HeadlessDriver::runLine(const std::string& raw, std::size_t number) {
+    std::string where = "driver: " + scriptName_ + ":" + std::to_string(number) + ": ";
+    std::string line = trimmed(raw);
+    if (line.empty() || line.front() == '#') {
+        return -1;
+    }
+    auto stop = [&](int status, const std::string& message) {
+        messages_ << where << message << std::endl;
+        return status;
+    };
+    std::string error;
+    auto parsed = parseJsonText(line, "line", error);
+    if (!parsed) {
+        return stop(kBadCommand, "not a JSON object: " + error.substr(error.find(": ") + 2));
+    }
+    const nlohmann::json& command = *parsed;
+    if (!command.is_object()) {
+        return stop(kBadCommand, "expected a JSON object, got " + describeJson(command));
+    }
+    auto doIt = command.find("do");
+    if (doIt == command.end() || !doIt->is_string()) {
+        return stop(kBadCommand, "expected \"do\" with a command name");
+    }
+    std::string name = doIt->get<std::string>();
+    auto it = commands_.find(name);
+    if (it == commands_.end()) {
+        std::string known;
+        for (const auto& [n, c] : commands_) {
+            known += (known.empty() ? "" : ", ") + n;
+        }
+        return stop(kBadCommand, "unknown command \"" + name + "\" (known: " + known + ")");
+    }
+    for (const auto& [key, value] : command.items()) {
+        bool known = key == "do";
+        for (const auto& f : it->second.fields) {
+            known = known || key == f;
+        }
+        if (!known) {
+            return stop(kBadCommand, name + ": unknown field \"" + key + "\"");
+        }
+    }
+    try {
+        it->second.run(*this, command);
+    } catch (const ExpectFailure& e) {
+        return stop(kExpectFailed, e.what());
+    } catch (const CommandError& e) {
+        return stop(kBadCommand, name + ": " + e.what());
+    } catch (const std::exception& e) {
+        return stop(kBadCommand, name + " could not be carried out: " + e.what());
+    }
+    return -1;
+}
+
+std::optional<Vec2> HeadlessDriver::projectToScreen(Vec3 world) {
+    if (!projector_) {
+        return std::nullopt;
+    }
+    return projector_(host_, world);
+}
+
+void HeadlessDriver::writeDump(const nlohmann::json& dump) {
+    dumps_ << dumpJson(dump) << '\n';
+    dumps_.flush();
+}
+
+void HeadlessDriver::runFrames(long count, float dt) {
+    if (count < 0 || count > kMaxFrames) {
+        throw CommandError("expected a frame count from 0 to " + std::to_string(kMaxFrames) +
+                           ", got " + std::to_string(count));
+    }
+    for (long i = 0; i < count; ++i) {
+        host_.step(dt);
+    }
+}
+
+Entity& HeadlessDriver::entityNamed(const std::string& nameWithIndex) {
+    Entity* e = state_.findEntity(nameWithIndex);
+    if (e == nullptr) {
+        throw CommandError("no active entity named \"" + nameWithIndex + "\"");
+    }
+    return *e;
+}
+
+std::string HeadlessDriver::text(const nlohmann::json& command, const std::string& key) {
+    auto it = command.find(key);
+    if (it == command.end() || !it->is_string()) {
+        throw CommandError("\"" + key + "\" must be a text, got " +
+                           (it == command.end() ? "nothing" : describeJson(*it)));
+    }
+    return it->get<std::string>();
+}
+
+double HeadlessDriver::number(const nlohmann::json& command, const std::string& key) {
+    auto it = command.find(key);
+    if (it == command.end() || !it->is_number() || !std::isfinite(it->get<double>())) {
+        throw CommandError("\"" + key + "\" must be a number, got " +
+                           (it == command.end() ? "nothing" : describeJson(*it)));
+    }
+    return it->get<double>();
+}
+
+std::int64_t HeadlessDriver::integer(const nlohmann::json& command, const std::string& key) {
+    auto it = command.find(key);
+    bool ok = it != command.end() && it->is_number_integer() &&
+              !(it->is_number_unsigned() &&
+                it->get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    if (!ok) {
+        throw CommandError("\"" + key + "\" must be a whole number, got " +
+                           (it == command.end() ? "nothing" : describeJson(*it)));
+    }
+    return it->get<std::int64_t>();
+}
+
+float HeadlessDriver::frameTime(const nlohmann::json& command, float fallback) {
+    if (!command.contains("dt")) {
+        return fallback;
+    }
+    double dt = number(command, "dt");
+    if (!(dt > 0.0) || dt > 3600.0) {
+        throw CommandError("\"dt\" must be a frame time above 0 s (and at most 3600 s), got " +
+                           describeJson(command["dt"]));
+    }
+    return static_cast<float>(dt);
+}
+
+}  // namespace gf
