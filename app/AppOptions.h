@@ -1,0 +1,24 @@
+// What the command line asked for; main() fills it, the launcher acts on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/Types.h"
+
+namespace gf {
+
+struct AppOptions {
+    bool headless = false;
+    std::string script;  // empty: standard input
+    std::string dump;    // empty: standard output
+    int scene = 0;
+    std::string prefs;  // empty: the per-user file; ":memory:" keeps the store in memory
+    std::uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    Vec2 screen{720.0f, 1280.0f};
+    std::string assets;        // empty: the game's own assets
+    std::string ads = "fill";  // fill, none or manual
+};
+
+}  // namespace gf

@@ -1,0 +1,131 @@
+// From options to a running game: host configuration, registration, first scene, back end.
+#include "app/Launcher.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/AdsSetup.h"
+#include "app/GameTypes.h"
+#include "host/Builtins.h"
+#include "host/Host.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/HeadlessServices.h"
+
+#ifndef GEARFUSE_ASSETS_DIR
+#define GEARFUSE_ASSETS_DIR "assets"
+#endif
+
+namespace gf {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+HostConfig hostConfig(const AppOptions& options) {
+    HostConfig config;
+    config.assetsDir = options.assets.empty() ? std::string(GEARFUSE_ASSETS_DIR) : options.assets;
+    if (options.prefs == ":memory:") {
+        config.prefsPath.clear();
+    } else if (options.prefs.empty()) {
+        config.prefsPath = defaultPrefsPath();
+    } else {
+        config.prefsPath = options.prefs;
+    }
+    config.seed = options.seed;
+    config.screenSize = options.screen;
+    return config;
+}
+
+std::string sceneList(const Host& host) {
+    std::string out;
+    for (const auto& [index, file] : host.sceneTable()) {
+        out += (out.empty() ? "" : ", ") + std::to_string(index);
+    }
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+std::string defaultPrefsPath() {
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') {
+        return (fs::path(xdg) / "gearfuse" / "prefs.json").string();
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return (fs::path(home) / ".local" / "share" / "gearfuse" / "prefs.json").string();
+    }
+    return {};
+}
+
+void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
+    registerBuiltins(host.types());
+    registerGameTypes(host.types());
+    installHeadlessServices(host);
+    if (driver != nullptr) {
+        addServiceCommands(*driver);
+    }
+    setUpAds(host, options.ads, driver);
+}
+
+int runHeadless(const AppOptions& options) {
+    HostConfig config = hostConfig(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(config.assetsDir, ec)) {
+        std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"
+                  << std::endl;
+        return kUsageError;
+    }
+    bool prefsInMemory = config.prefsPath.empty();
+    Host host(config);
+    if (prefsInMemory && options.prefs != ":memory:") {
+        host.log().warning("prefs: no per-user folder (HOME is not set); keeping them in memory");
+    }
+
+    std::ofstream dumpFile;
+    if (!options.dump.empty()) {
+        dumpFile.open(options.dump, std::ios::out | std::ios::trunc);
+        if (!dumpFile) {
+            std::cerr << "gearfuse: cannot write dump file " << options.dump << " ("
+                      << std::strerror(errno) << ")" << std::endl;
+            return kUsageError;
+        }
+    }
+    std::ostream& dumps = options.dump.empty() ? std::cout : dumpFile;
+    HeadlessDriver driver(host, dumps, std::cerr, options.dt);
+    setUpHost(host, options, &driver);
+
+    host.discoverScenes();
+    if (host.sceneTable().count(options.scene) == 0) {
+        std::cerr << "gearfuse: no scene with index " << options.scene << " in " << config.assetsDir
+                  << "/scenes (scenes there: " << sceneList(host) << ")" << std::endl;
+        return kUsageError;
+    }
+    if (!host.loadScene(options.scene)) {
+        std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
+        return kUsageError;
+    }
+
+    if (options.script.empty()) {
+        return driver.run(std::cin, "stdin");
+    }
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "gearfuse: cannot read script " << options.script << " ("
+                  << std::strerror(errno) << ")" << std::endl;
+        return kUsageError;
+    }
+    return driver.run(script, options.script);
+}
+
+int runGame(const AppOptions& options) {
+    // The window comes with the desktop back end; until then every run is headless.
+    return runHeadless(options);
+}
+
+}  // namespace gf

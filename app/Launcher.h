@@ -1,0 +1,24 @@
+// Starts a run from the command line's options: the host with every component type and
+// service, the first scene, and the chosen back end (the scripted driver when headless).
+#pragma once
+
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace gf {
+
+class Host;
+class HeadlessDriver;
+
+// The per-user preference file: $XDG_DATA_HOME/gearfuse/prefs.json, else
+// ~/.local/share/gearfuse/prefs.json; empty when neither variable is set.
+std::string defaultPrefsPath();
+// Registers every component type and adds the headless services and the ad network.
+void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
+// Runs the game headless under the scripted driver; returns the exit status.
+int runHeadless(const AppOptions& options);
+// Chooses the back end (headless until a desktop back end is built in) and runs the game.
+int runGame(const AppOptions& options);
+
+}  // namespace gf

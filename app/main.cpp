@@ -1,0 +1,72 @@
+// gearfuse: reads the command line and starts the game. The only file that includes CLI11.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <iostream>
+#include <regex>
+
+#include "app/AppOptions.h"
+#include "app/Launcher.h"
+
+namespace {
+
+// "720x1280": two positive whole numbers.
+std::string screenCheck(const std::string& text) {
+    static const std::regex pattern(R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))");
+    return std::regex_match(text, pattern) ? "" : "expected WxH in pixels, like 720x1280";
+}
+
+gf::Vec2 parseScreen(const std::string& text) {
+    auto x = text.find('x');
+    return gf::Vec2(std::stof(text.substr(0, x)), std::stof(text.substr(x + 1)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gf::AppOptions options;
+    std::string screen = "720x1280";
+    double dt = options.dt;
+
+    CLI::App app{"Gearfuse: merge fighters on the board, then send them into battle."};
+    app.add_flag("--headless", options.headless,
+                 "run without a window, driven by a script (see --script)");
+    app.add_option("--script", options.script,
+                   "JSON Lines script for the headless driver (default: standard input)");
+    app.add_option("--dump", options.dump,
+                   "file for the driver's dumps (default: standard output)");
+    app.add_option("--scene", options.scene, "scene index to start in")->capture_default_str();
+    app.add_option("--prefs", options.prefs,
+                   "preference file, or :memory: to keep preferences in memory "
+                   "(default: the per-user file)");
+    app.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+    app.add_option("--dt", dt, "frame time in seconds of the driver's frames and seconds")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--screen", screen, "screen size WxH that cameras and UI layout use")
+        ->check(CLI::Validator(screenCheck, "WxH"))
+        ->capture_default_str();
+    app.add_option("--assets", options.assets,
+                   "folder holding scenes/ and templates/ (default: the game's own assets)");
+    app.add_option("--ads", options.ads, "simulated ad network: fill, none or manual")
+        ->check(CLI::IsMember({"fill", "none", "manual"}))
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(e);  // --help
+        }
+        std::cerr << "gearfuse: " << e.what() << "\nRun gearfuse --help for the flags."
+                  << std::endl;
+        return 2;
+    }
+    if (!std::isfinite(dt) || dt <= 0.0 || dt > 3600.0) {
+        std::cerr << "gearfuse: --dt: expected a frame time above 0 s" << std::endl;
+        return 2;
+    }
+    options.dt = static_cast<float>(dt);
+    options.screen = parseScreen(screen);
+    return gf::runGame(options);
+}
