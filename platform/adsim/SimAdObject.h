@@ -1,0 +1,56 @@
+// Base of the simulated network's ad objects: the unit, the kind, the core they belong to, and
+// what the screen and the controls ask of every kind (is it up, close it, reward it, tap it).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/adsim/AdOverlay.h"
+#include "platform/adsim/AdSimCore.h"
+
+namespace gf {
+
+class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
+  public:
+    SimAdObject(std::shared_ptr<AdSimCore> core, AdOverlay::Kind kind, std::string unit);
+    virtual ~SimAdObject() = default;
+    SimAdObject(const SimAdObject&) = delete;
+    SimAdObject& operator=(const SimAdObject&) = delete;
+
+    AdOverlay::Kind kind() const { return kind_; }
+    const std::string& unit() const { return unit_; }
+    std::uint64_t id() const { return id_; }
+    bool fullScreen() const;
+    // The ad SDK interface object this is, as the game holds it (for "is this one on screen").
+    virtual const void* key() const = 0;
+
+    virtual bool onScreen() const = 0;
+    // Fills `out` with what is on screen; false when nothing is.
+    virtual bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const = 0;
+    // The user closes what is open (a full-screen ad, a tapped banner). False if nothing was.
+    virtual bool userClose(AdThread thread) = 0;
+    virtual bool userReward(AdThread /*thread*/) { return false; }
+    virtual bool userTap(AdThread /*thread*/) { return false; }
+
+  protected:
+    template <class T>
+    std::shared_ptr<T> self() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+    std::string label() const;
+
+    std::shared_ptr<AdSimCore> core_;
+    mutable std::mutex mutex_;  // guards the listener and the subclass's non-atomic state
+    std::atomic<bool> destroyed_{false};
+    std::atomic<bool> loaded_{false};  // filled and not yet shown
+
+  private:
+    AdOverlay::Kind kind_;
+    std::string unit_;
+    std::uint64_t id_;
+};
+
+}  // namespace gf

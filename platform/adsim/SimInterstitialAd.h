@@ -1,0 +1,34 @@
+// A simulated interstitial: loads through the core, shows once as a full-screen overlay, closes
+// by the user, by the controls or (timed mode) by itself.
+#pragma once
+
+#include "host/InterstitialAd.h"
+#include "platform/adsim/SimAdObject.h"
+
+namespace gf {
+
+class SimInterstitialAd final : public InterstitialAd, public SimAdObject {
+  public:
+    SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit);
+
+    // InterstitialAd
+    void setListener(Listener listener) override;
+    void loadAd(const AdRequest& request) override;
+    bool isLoaded() const override { return loaded_ && !destroyed_; }
+    void show() override;
+    void destroy() override;
+
+    // SimAdObject
+    const void* key() const override { return static_cast<const InterstitialAd*>(this); }
+    bool onScreen() const override { return showing_ && !destroyed_; }
+    bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const override;
+    bool userClose(AdThread thread) override;
+
+  private:
+    Listener listener() const;
+
+    Listener listener_;
+    std::atomic<bool> showing_{false};
+};
+
+}  // namespace gf
