@@ -15,9 +15,11 @@ class Ref {
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit on purpose, assigning an object makes a reference to it
-        if (object != nullptr && object->table() != nullptr) {
-            table_ = object->table();
-            handle_ = object->handle();
+        // Through Object: a component may have a field of its own called `handle` or `table`.
+        const Object* base = object;
+        if (base != nullptr && base->table() != nullptr) {
+            table_ = base->table();
+            handle_ = base->handle();
         }
     }
     Ref(T& object) : Ref(&object) {}
