@@ -3,9 +3,18 @@
 #include "presentation/PresentationTypes.h"
 
 #include "host/TypeRegistry.h"
+#include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_CameraControll.h"
+#include "presentation/Robot_Particaleffect.h"
+#include "presentation/Robot_Showcase.h"
 
 namespace gf {
 
-void registerPresentationTypes(TypeRegistry& /*types*/) {}
+void registerPresentationTypes(TypeRegistry& types) {
+    types.add<Robot_AudioManager>("Robot_AudioManager");
+    types.add<Robot_Particaleffect>("Robot_Particaleffect");
+    types.add<Robot_CameraControll>("Robot_CameraControll");
+    types.add<Robot_Showcase>("Robot_Showcase");
+}
 
 }  // namespace gf

@@ -1,0 +1,35 @@
+// The particle burst: registration as the run's single burst, and its play
+// operation.
+#include "presentation/Robot_Particaleffect.h"
+
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/ParticleSystem.h"
+
+namespace gf {
+
+Ref<Robot_Particaleffect> Robot_Particaleffect::instance;
+
+void Robot_Particaleffect::declare(TypeDecl<Robot_Particaleffect>& d) {
+    d.op("Robotplaypop", &Robot_Particaleffect::Robotplaypop);
+}
+
+void Robot_Particaleffect::onCreate() {
+    host().onTeardown(&instance, [] { instance.reset(); });
+    if (instance) {
+        host().destroy(entity());
+        return;
+    }
+    instance = this;
+    host().markSurvive(entity());
+}
+
+void Robot_Particaleffect::Robotplaypop() {
+    // A burst entity without a particle system is a broken scene; it simply shows
+    // nothing.
+    if (auto* particles = entity().getComponent<ParticleSystem>()) {
+        particles->play();
+    }
+}
+
+}  // namespace gf

@@ -1,0 +1,123 @@
+// The robot showcase: opening hides the menu and its camera, shows one kind at
+// a time on a turning table, and closing brings the menu back as it was.
+#include "presentation/Robot_Showcase.h"
+
+#include "flow/Robot_levelloder.h"
+#include "host/Camera.h"
+#include "host/Host.h"
+
+namespace gf {
+
+void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
+    d.field("view", &Robot_Showcase::view);
+    d.field("openButton", &Robot_Showcase::openButton);
+    d.field("turntable", &Robot_Showcase::turntable);
+    d.field("models", &Robot_Showcase::models);
+    d.field("turnSpeed", &Robot_Showcase::turnSpeed);
+    d.field("index", &Robot_Showcase::index);
+    d.field("open", &Robot_Showcase::open);
+    d.op("Open", &Robot_Showcase::Open);
+    d.op("Close", &Robot_Showcase::Close);
+    d.op("Next", &Robot_Showcase::Next);
+    d.op("Previous", &Robot_Showcase::Previous);
+}
+
+Entity* Robot_Showcase::menuPanel() const {
+    for (auto* loader : host().componentsOfType<Robot_levelloder>()) {
+        if (loader->Menu) {
+            return loader->Menu.get();
+        }
+    }
+    return nullptr;
+}
+
+void Robot_Showcase::onUpdate() {
+    if (openButton) {
+        Entity* menu = menuPanel();
+        const bool menuShown = menu == nullptr || menu->activeInHierarchy();
+        if (openButton->activeSelf() != (menuShown && !open)) {
+            openButton->setActive(menuShown && !open);
+        }
+    }
+    if (open && turntable) {
+        const float step = glm::radians(turnSpeed * host().deltaTime());
+        turntable->setLocalRotation(glm::angleAxis(step, Vec3(0.0f, 1.0f, 0.0f)) *
+                                    turntable->localRotation());
+    }
+}
+
+void Robot_Showcase::Open() {
+    if (open || !view) {
+        return;
+    }
+    open = true;
+    if (Entity* menu = menuPanel(); menu != nullptr && menu->activeSelf()) {
+        menu->setActive(false);
+        hiddenMenu = menu;
+    }
+    // Our own camera takes over the view while the showcase is open.
+    for (Camera* camera : host().componentsOfType<Camera>()) {
+        if (camera->isMain && camera->isActiveAndEnabled()) {
+            camera->setEnabled(false);
+            hiddenCameras.emplace_back(camera);
+        }
+    }
+    if (openButton) {
+        openButton->setActive(false);
+    }
+    view->setActive(true);
+    showModel();
+}
+
+void Robot_Showcase::Close() {
+    if (!open) {
+        return;
+    }
+    open = false;
+    if (view) {
+        view->setActive(false);
+    }
+    for (const auto& camera : hiddenCameras) {
+        if (camera) {
+            camera->setEnabled(true);
+        }
+    }
+    hiddenCameras.clear();
+    if (hiddenMenu) {
+        hiddenMenu->setActive(true);
+    }
+    hiddenMenu.reset();
+}
+
+void Robot_Showcase::Next() {
+    if (models.empty()) {
+        return;
+    }
+    index = (index + 1) % static_cast<int>(models.size());
+    showModel();
+}
+
+void Robot_Showcase::Previous() {
+    if (models.empty()) {
+        return;
+    }
+    const int n = static_cast<int>(models.size());
+    index = (index + n - 1) % n;
+    showModel();
+}
+
+void Robot_Showcase::showModel() {
+    if (models.empty()) {
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(models.size())) {
+        index = 0;
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (models[i]) {
+            models[i]->setActive(static_cast<int>(i) == index);
+        }
+    }
+}
+
+}  // namespace gf
