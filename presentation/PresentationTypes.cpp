@@ -5,6 +5,7 @@
 #include "host/TypeRegistry.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_CameraControll.h"
+#include "presentation/Robot_Merge_Controll.h"
 #include "presentation/Robot_Particaleffect.h"
 #include "presentation/Robot_Showcase.h"
 
@@ -14,6 +15,7 @@ void registerPresentationTypes(TypeRegistry& types) {
     types.add<Robot_AudioManager>("Robot_AudioManager");
     types.add<Robot_Particaleffect>("Robot_Particaleffect");
     types.add<Robot_CameraControll>("Robot_CameraControll");
+    types.add<Robot_Merge_Controll>("Robot_Merge_Controll");
     types.add<Robot_Showcase>("Robot_Showcase");
 }
 
