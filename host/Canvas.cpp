@@ -1,0 +1,49 @@
+// Canvas rectangles: the screen, or a rectangle that follows an entity through the main camera.
+#include "host/Canvas.h"
+
+#include "host/Camera.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+
+namespace gf {
+
+void Canvas::declare(TypeDecl<Canvas>& d) {
+    d.field("renderMode", &Canvas::renderMode);
+    d.field("followOffset", &Canvas::followOffset);
+    d.field("size", &Canvas::size);
+    d.field("sortingOrder", &Canvas::sortingOrder);
+}
+
+Rect Canvas::screenRect() const {
+    Vec2 screen = host().screenSize();
+    if (renderMode == CanvasRenderMode::ScreenSpace) {
+        return Rect{0.0f, 0.0f, screen.x, screen.y};
+    }
+    Camera* cam = Camera::main(host());
+    Vec2 centre = screen * 0.5f;
+    if (cam != nullptr) {
+        Vec3 p = cam->worldToScreenPoint(entity().position() + followOffset);
+        centre = Vec2(p.x, p.y);
+    }
+    return Rect{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+}
+
+bool Canvas::visible() const {
+    if (renderMode == CanvasRenderMode::ScreenSpace) {
+        return true;
+    }
+    Camera* cam = Camera::main(host());
+    return cam != nullptr && cam->worldToScreenPoint(entity().position() + followOffset).z > 0.0f;
+}
+
+void FieldCodec<CanvasRenderMode>::read(const nlohmann::json& j, CanvasRenderMode& v,
+                                        LoadContext& ctx) {
+    int n = 0;
+    FieldCodec<int>::read(j, n, ctx);
+    if (n < 0 || n > 1) {
+        ctx.fail(kind(), j);
+    }
+    v = static_cast<CanvasRenderMode>(n);
+}
+
+}  // namespace gf

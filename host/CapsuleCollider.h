@@ -1,0 +1,34 @@
+// A capsule collider: `height` is the whole length including both round caps, along the local
+// axis `direction` (0 = x, 1 = y, 2 = z).
+#pragma once
+
+#include "host/Collider.h"
+#include "host/TypeRegistry.h"
+
+namespace gf {
+
+// The kind of the `direction` field: an axis number, 0, 1 or 2.
+struct CapsuleAxis {
+    int value = 1;
+};
+template <>
+struct FieldCodec<CapsuleAxis> {
+    static const char* kind() { return "axis 0 (x), 1 (y) or 2 (z)"; }
+    static void read(const nlohmann::json& j, CapsuleAxis& v, LoadContext& ctx);
+    static nlohmann::json write(CapsuleAxis v) { return v.value; }
+};
+
+class CapsuleCollider : public Collider {
+  public:
+    static void declare(TypeDecl<CapsuleCollider>& d);
+
+    Vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+    ColliderShape shape() const override { return ColliderShape::Capsule; }
+    Vec3 localCenter() const override { return center; }
+};
+
+}  // namespace gf

@@ -1,0 +1,41 @@
+// PhysicsWorld: the 3D collision world that ray casts ask. Each collider of a live entity gets a
+// collision object; before every query their placements are brought up to date, and colliders
+// of inactive entities (or disabled colliders) are taken out. No dynamics run.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "host/RaycastHit.h"
+#include "host/Service.h"
+#include "host/Types.h"
+
+namespace gf {
+
+class Host;
+
+class PhysicsWorld : public Service {
+  public:
+    explicit PhysicsWorld(Host& host);
+    ~PhysicsWorld() override;
+
+    // The nearest collider along the ray, with no length limit and no layer filter. A collider
+    // that contains the origin (or has it on its surface) is not reported; the ray goes on to
+    // the next one. A zero direction meets nothing.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction);
+
+    // The world of the host; throws std::logic_error if the host has none.
+    static PhysicsWorld& of(Host& host);
+
+    std::size_t objectCount() const;  // colliders currently in the world (active ones)
+
+    void onComponentDestroyed(Component& c) override;
+
+  private:
+    struct Impl;
+    void sync();
+    Host& host_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gf

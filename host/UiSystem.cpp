@@ -1,0 +1,94 @@
+// UI service: queued button presses (frame step 1) and the widget layout for drawing.
+#include "host/UiSystem.h"
+
+#include <algorithm>
+
+#include "host/Button.h"
+#include "host/Canvas.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/Image.h"
+#include "host/Panel.h"
+#include "host/RectTransform.h"
+#include "host/Slider.h"
+#include "host/Text.h"
+
+namespace gf {
+
+namespace {
+
+bool isWidget(const Component& c) {
+    return dynamic_cast<const Panel*>(&c) != nullptr || dynamic_cast<const Text*>(&c) != nullptr ||
+           dynamic_cast<const Image*>(&c) != nullptr ||
+           dynamic_cast<const Button*>(&c) != nullptr || dynamic_cast<const Slider*>(&c) != nullptr;
+}
+
+void collect(Host& host, Entity& e, const Canvas* canvas, std::vector<UiElement>& out) {
+    if (!e.activeSelf()) {
+        return;
+    }
+    if (const auto* own = e.getComponent<Canvas>(); own != nullptr && own->enabled()) {
+        canvas = own;
+    }
+    if (canvas != nullptr && canvas->visible()) {
+        Rect rect;
+        bool placed = false;
+        for (const auto& c : e.components()) {
+            if (!c->enabled() || !isWidget(*c)) {
+                continue;
+            }
+            if (!placed) {
+                const auto* rt = e.getComponent<RectTransform>();
+                rect = rt != nullptr ? rt->screenRect(host) : RectTransform::parentRect(e, host);
+                if (e.getComponent<Canvas>() != nullptr && rt == nullptr) {
+                    rect = canvas->screenRect();
+                }
+                placed = true;
+            }
+            out.push_back(UiElement{c.get(), &e, canvas, rect});
+        }
+    }
+    for (const auto& child : e.children()) {
+        collect(host, *child, canvas, out);
+    }
+}
+
+}  // namespace
+
+void UiSystem::queuePress(Button& button) {
+    pending_.emplace_back(&button);
+}
+
+void UiSystem::onInput(Host& /*host*/) {
+    std::vector<Ref<Button>> due = std::move(pending_);
+    pending_.clear();
+    for (const auto& r : due) {
+        if (Button* b = r.get()) {
+            b->press();
+        }
+    }
+}
+
+std::vector<UiElement> UiSystem::layout(Host& host) const {
+    std::vector<UiElement> out;
+    for (Entity* root : host.roots()) {
+        collect(host, *root, nullptr, out);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const UiElement& a, const UiElement& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    return out;
+}
+
+Button* UiSystem::buttonAt(Host& host, Vec2 screen) const {
+    std::vector<UiElement> items = layout(host);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto* b = dynamic_cast<Button*>(it->widget);
+        if (b != nullptr && b->canPress() && it->rect.contains(screen)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace gf
