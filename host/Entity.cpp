@@ -137,6 +137,11 @@ Entity* Entity::child(std::size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
+void Entity::adoptChild(std::unique_ptr<Entity> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
 Component& Entity::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;

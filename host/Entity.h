@@ -59,6 +59,8 @@ class Entity final : public Object {
     void setParent(Entity* parent);
     std::size_t childCount() const { return children_.size(); }
     Entity* child(std::size_t index) const;
+    // Appends a built tree as the last child. For the loader: both must not be live yet.
+    void adoptChild(std::unique_ptr<Entity> child);
     const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
 
     // Components, in the order they were added.

@@ -24,8 +24,9 @@ constexpr int kMaxChildDepth = 64;
 constexpr std::size_t kMaxTemplateDepth = 16;
 constexpr std::size_t kMaxFieldNamesShown = 12;
 
-const char* const kEntityKeys[] = {"id",       "name",     "tag",   "layer",    "active",
-                                   "position", "rotation", "scale", "children", "components"};
+const char* const kEntityKeys[] = {"id",       "name",       "tag",      "layer",
+                                   "active",   "position",   "rotation", "scale",
+                                   "children", "components", "template"};
 
 class Build {
   public:
@@ -58,6 +59,8 @@ class Build {
     void checkEntityKeys(const nlohmann::json& j);
     void readId(const nlohmann::json& j, Entity& e);
     void readAttributes(const nlohmann::json& j, Entity& e);
+    void templateEntity(const nlohmann::json& j, Entity* parent, std::unique_ptr<Entity>* owned);
+    void overrides(const nlohmann::json& j, Entity& e);
     void components(const nlohmann::json& list, Entity& e);
     void children(const nlohmann::json& list, Entity& e, int depth);
     void fieldsOf(const Pending& p);
@@ -90,6 +93,10 @@ void Build::entity(const nlohmann::json& j, Entity* parent, int depth,
         ctx_.fail("an entity object", j);
     }
     checkEntityKeys(j);
+    if (j.contains("template")) {
+        templateEntity(j, parent, owned);
+        return;
+    }
     std::string name = "Entity";
     at(".name", [&] {
         if (j.contains("name")) {
@@ -113,6 +120,74 @@ void Build::entity(const nlohmann::json& j, Entity* parent, int depth,
     }
 }
 
+// {"id": 7, "template": "templates/level_ui.json", "position": [...]}: a copy of the template
+// built in its own id space, with the keys given here laid over the template's own values.
+void Build::templateEntity(const nlohmann::json& j, Entity* parent,
+                           std::unique_ptr<Entity>* owned) {
+    for (const char* key : {"children", "components"}) {
+        if (j.contains(key)) {
+            at(std::string(".") + key,
+               [&] { ctx_.fail("no \"" + std::string(key) + "\" beside \"template\"", j[key]); });
+        }
+    }
+    TemplateRef tpl;
+    std::unique_ptr<Entity> built;
+    at(".template", [&] {
+        FieldCodec<TemplateRef>::read(j["template"], tpl, ctx_);
+        if (!tpl) {
+            ctx_.fail("a template path", j["template"]);
+        }
+        std::string error;
+        built = ctx_.host.loader().buildFromTemplate(*tpl, error);
+        if (!built) {
+            ctx_.failMessage(error);
+        }
+    });
+    Entity& e = *built;
+    if (parent == nullptr) {
+        *owned = std::move(built);
+    } else {
+        parent->adoptChild(std::move(built));
+    }
+    readId(j, e);
+    overrides(j, e);
+}
+
+void Build::overrides(const nlohmann::json& j, Entity& e) {
+    if (j.contains("name")) {
+        std::string name;
+        optional(j, "name", name);
+        e.setName(name);
+    }
+    if (j.contains("tag")) {
+        std::string tag;
+        optional(j, "tag", tag);
+        e.setTag(tag);
+    }
+    if (j.contains("layer")) {
+        int layer = 0;
+        optional(j, "layer", layer);
+        if (layer < 0 || layer > 31) {
+            at(".layer", [&] { ctx_.fail("a layer from 0 to 31", j["layer"]); });
+        }
+        e.setLayer(layer);
+    }
+    if (j.contains("active")) {
+        bool active = true;
+        optional(j, "active", active);
+        e.setActive(active);
+    }
+    Vec3 v = e.localPosition();
+    optional(j, "position", v);
+    e.setLocalPosition(v);
+    Quat q = e.localRotation();
+    optional(j, "rotation", q);
+    e.setLocalRotation(q);
+    v = e.localScale();
+    optional(j, "scale", v);
+    e.setLocalScale(v);
+}
+
 void Build::checkEntityKeys(const nlohmann::json& j) {
     for (const auto& [key, value] : j.items()) {
         bool known = false;
@@ -123,7 +198,7 @@ void Build::checkEntityKeys(const nlohmann::json& j) {
             at("." + key, [&] {
                 ctx_.fail(
                     "an entity key (id, name, tag, layer, active, position, rotation, scale, "
-                    "children, components)",
+                    "children, components, template)",
                     nlohmann::json(key));
             });
         }

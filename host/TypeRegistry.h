@@ -54,8 +54,9 @@ class TypeDecl {
   public:
     explicit TypeDecl(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeDecl& field(const std::string& name, M T::*member) {
+    // A member of T or of one of its bases (a collider's `isTrigger` declared by each shape).
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> TypeDecl& field(const std::string& name, M B::*member) {
         info_.fields.push_back(
             FieldInfo{name, FieldCodec<M>::kind(),
                       [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
