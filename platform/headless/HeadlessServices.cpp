@@ -3,11 +3,16 @@
 
 #include "host/Host.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/ServiceCommands.h"
 
 namespace gf {
 
-void installHeadlessServices(Host& /*host*/) {}
+void installHeadlessServices(Host& host) {
+    installBuiltinHeadlessServices(host);
+}
 
-void addServiceCommands(HeadlessDriver& /*driver*/) {}
+void addServiceCommands(HeadlessDriver& driver) {
+    addBuiltinServiceCommands(driver);
+}
 
 }  // namespace gf

@@ -1,0 +1,113 @@
+// Driver commands and dump sections for UI buttons, the immediate-mode GUI and audio.
+#include "platform/headless/ServiceCommands.h"
+
+#include <string>
+
+#include "host/AudioSystem.h"
+#include "host/Builtins.h"
+#include "host/Button.h"
+#include "host/Camera.h"
+#include "host/Entity.h"
+#include "host/GuiSystem.h"
+#include "host/Host.h"
+#include "host/RecordingGui.h"
+#include "host/UiSystem.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace gf {
+
+namespace {
+
+using nlohmann::json;
+
+void press(HeadlessDriver& d, const json& c) {
+    std::string name = HeadlessDriver::text(c, "entity");
+    Entity* e = d.state().findEntity(name, /*orInactive=*/true);
+    if (e == nullptr) {
+        throw CommandError("no entity named \"" + name + "\"");
+    }
+    auto* button = e->getComponent<Button>();
+    if (button == nullptr) {
+        throw CommandError("\"" + name + "\" has no Button");
+    }
+    if (!button->shown()) {
+        throw CommandError("button \"" + name + "\" is hidden and cannot be pressed");
+    }
+    if (!button->canPress()) {
+        throw CommandError("button \"" + name + "\" is disabled or not interactable");
+    }
+    auto* ui = d.host().service<UiSystem>();
+    if (ui == nullptr) {
+        throw CommandError("this run has no UI service");
+    }
+    ui->queuePress(*button);
+}
+
+void gui(HeadlessDriver& d, const json& c) {
+    std::string label = HeadlessDriver::text(c, "label");
+    auto* guis = d.host().service<GuiSystem>();
+    RecordingGui* rec = guis != nullptr ? guis->recorder() : nullptr;
+    if (rec == nullptr) {
+        throw CommandError("this run has no recording GUI to press \"" + label + "\" in");
+    }
+    rec->pressNext(label);
+}
+
+json audioSection(Host& host, bool consume) {
+    json out = json::array();
+    auto* audio = host.service<AudioSystem>();
+    if (audio == nullptr) {
+        return out;
+    }
+    std::vector<AudioEvent> events = consume ? audio->takeEvents() : audio->events();
+    for (const AudioEvent& e : events) {
+        out.push_back({{"source", e.source},
+                       {"clip", e.clip},
+                       {"event", e.event},
+                       {"volume", e.volume},
+                       {"pitch", e.pitch}});
+    }
+    return out;
+}
+
+json guiSection(Host& host) {
+    json out = json::array();
+    auto* guis = host.service<GuiSystem>();
+    RecordingGui* rec = guis != nullptr ? guis->recorder() : nullptr;
+    if (rec == nullptr) {
+        return out;
+    }
+    for (const GuiItem& item : rec->drawn()) {
+        json j = {{"label", item.label}, {"x", item.rect.x}, {"y", item.rect.y}};
+        if (item.kind != "button") {
+            j["kind"] = item.kind;
+        }
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+}  // namespace
+
+void installBuiltinHeadlessServices(Host& host) {
+    installBuiltinServices(host);
+}
+
+void addBuiltinServiceCommands(HeadlessDriver& driver) {
+    Host& host = driver.host();
+    driver.setScreenProjector([](Host& h, Vec3 world) -> std::optional<Vec2> {
+        Camera* cam = Camera::main(h);
+        if (cam == nullptr) {
+            return std::nullopt;
+        }
+        Vec3 p = cam->worldToScreenPoint(world);
+        return Vec2(p.x, p.y);
+    });
+    driver.addCommand("press", {"entity"}, press);
+    driver.addCommand("gui", {"label"}, gui);
+    driver.state().addSection("audio",
+                              [&host](bool consume) { return audioSection(host, consume); });
+    driver.state().addSection("gui", [&host](bool) { return guiSection(host); });
+}
+
+}  // namespace gf
