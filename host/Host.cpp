@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "host/Builtins.h"
 #include "host/EntityTemplate.h"
 
 namespace gf {
@@ -13,6 +14,9 @@ namespace gf {
 Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed), loader_(*this) {
     log_.setEcho(config_.logToStderr);
     prefs_ = std::make_unique<PreferenceStore>(log_, config_.prefsPath);
+    // Every run has the built-in component types and services; back ends swap in their own
+    // audio and GUI implementations afterwards.
+    installBuiltinServices(*this);
 }
 
 Host::~Host() {
