@@ -14,6 +14,8 @@
 
 namespace gf {
 
+class Host;
+
 class AdService : public Service {
   public:
     using UnitReporter = std::function<std::vector<AdUnitReport>()>;
@@ -21,6 +23,8 @@ class AdService : public Service {
     explicit AdService(std::shared_ptr<AdSdk> sdk) : sdk_(std::move(sdk)) {}
 
     AdSdk* sdk() const { return sdk_.get(); }
+    // The ad SDK of `host`, or nullptr when it has none installed.
+    static AdSdk* sdkOf(const Host& host);
 
     void setUnitReporter(UnitReporter reporter) { reporter_ = std::move(reporter); }
     std::vector<AdUnitReport> units() const {
