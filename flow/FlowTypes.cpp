@@ -1,10 +1,17 @@
 // Registers the component types of the game flow (flow/): one registry.add<T>("T") line per class.
 #include "flow/FlowTypes.h"
 
+#include "flow/HandleManager.h"
+#include "flow/Robot_UiManager.h"
+#include "flow/Robot_levelloder.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
 
-void registerFlowTypes(TypeRegistry& /*types*/) {}
+void registerFlowTypes(TypeRegistry& types) {
+    types.add<Robot_UiManager>("Robot_UiManager");
+    types.add<HandleManager>("HandleManager");
+    types.add<Robot_levelloder>("Robot_levelloder");
+}
 
 }  // namespace gf

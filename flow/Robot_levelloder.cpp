@@ -1,0 +1,55 @@
+// The menu loader: menu and banner on the first frame; play shows the loading panel for 2.5 s,
+// then loads the stored level scene (a stored value outside 1..14 is redrawn and stored).
+#include "flow/Robot_levelloder.h"
+
+#include "ads/AdManager.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+
+namespace gf {
+
+namespace {
+
+constexpr int kFirstLevel = 1;
+constexpr int kLevelsEnd = 15;  // exclusive
+constexpr float kLoadingSeconds = 2.5f;
+
+void setShown(const Ref<Entity>& e, bool shown) {
+    if (Entity* entity = e.get()) {
+        entity->setActive(shown);
+    }
+}
+
+}  // namespace
+
+void Robot_levelloder::declare(TypeDecl<Robot_levelloder>& d) {
+    d.field("Menu", &Robot_levelloder::Menu);
+    d.field("Loading", &Robot_levelloder::Loading);
+    d.field("level", &Robot_levelloder::level);
+    d.op("RobotGameplay", &Robot_levelloder::RobotGameplay);
+}
+
+void Robot_levelloder::onStart() {
+    setShown(Menu, true);
+    setShown(Loading, false);
+    level = host().prefs().getInt("level", 1);
+    AdManager::ShowBanner(BannerAdPosition::TOP);
+}
+
+void Robot_levelloder::RobotGameplay() {
+    setShown(Menu, false);
+    setShown(Loading, true);
+    startSequence(loadRobot());
+}
+
+Sequence Robot_levelloder::loadRobot() {
+    co_await wait(kLoadingSeconds);
+    // Below 1 would be the menu or no scene at all: a damaged store gets a fresh draw too.
+    if (level >= kLevelsEnd || level < kFirstLevel) {
+        level = host().random().range(kFirstLevel, kLevelsEnd);
+    }
+    host().requestSceneLoad(level);
+    host().prefs().setInt("level", level);
+}
+
+}  // namespace gf
