@@ -2,10 +2,15 @@
 // class.
 #include "board/BoardTypes.h"
 
+#include "board/Robot_Merge.h"
+#include "board/Robot_grid.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
 
-void registerBoardTypes(TypeRegistry& /*types*/) {}
+void registerBoardTypes(TypeRegistry& types) {
+    types.add<Robot_grid>("Robot_grid");
+    types.add<Robot_Merge>("Robot_Merge");
+}
 
 }  // namespace gf
