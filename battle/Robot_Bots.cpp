@@ -1,0 +1,196 @@
+// Fighter: roster entry, tile claim, straight-line walk, fixed attack cycle and death.
+#include "battle/Robot_Bots.h"
+
+#include <algorithm>
+
+#include "battle/Robot_BotsManager.h"
+#include "board/Robot_grid.h"
+#include "host/Host.h"
+#include "host/PhysicsWorld.h"
+
+namespace gf {
+
+namespace {
+constexpr int kFighterLayer = 3;
+constexpr float kWalkSpeed = 1.0f;    // units per second
+constexpr float kStrikeRange = 1.0f;  // the fight starts strictly closer than this
+constexpr float kHitDamage = 0.1f;
+// Ten float steps of 0.1 leave about 1e-7 of a full meter; that is an empty meter, not a
+// fighter that needs an eleventh hit.
+constexpr float kEmptyMeter = 1e-4f;
+}  // namespace
+
+Ref<Robot_Bots> Robot_Bots::instance;
+
+void Robot_Bots::declare(TypeDecl<Robot_Bots>& d) {
+    d.field("animator", &Robot_Bots::animator);
+    d.field("move", &Robot_Bots::move);
+    d.field("presenttarget", &Robot_Bots::presenttarget);
+    d.field("navMesh", &Robot_Bots::navMesh);
+    d.field("downn", &Robot_Bots::downn);
+    d.field("distance", &Robot_Bots::distance);
+    d.field("canvasformeter", &Robot_Bots::canvasformeter);
+    d.field("meter", &Robot_Bots::meter);
+    d.field("frompresent", &Robot_Bots::frompresent);
+    d.field("power", &Robot_Bots::power);
+    d.op("Robotstartkilling", &Robot_Bots::Robotstartkilling);
+    d.op("Robotfightstarter", &Robot_Bots::Robotfightstarter);
+    d.op("Robotattack", &Robot_Bots::Robotattack);
+    d.op("Robotmeterchange", &Robot_Bots::Robotmeterchange);
+}
+
+void Robot_Bots::onCreate() {
+    host().onTeardown(&instance, [] { instance.reset(); });
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void Robot_Bots::onStart() {
+    entity().setLayer(kFighterLayer);
+
+    Entity* model = entity().child(0);
+    Entity* holder = model != nullptr ? model->child(0) : nullptr;
+    animator = holder != nullptr ? holder->getComponent<Animator>() : nullptr;
+    if (animator) {
+        animator->setEnabled(false);  // the model stands still through the build phase
+    }
+    navMesh = entity().getComponent<NavMeshAgent>();
+
+    const bool player = entity().compareTag("playerdino");
+    if (Robot_BotsManager* manager = Robot_BotsManager::instance.get()) {
+        (player ? manager->playerbots : manager->enemybots).emplace_back(&entity());
+        if (Image* m = meter.get()) {
+            m->color = player ? manager->PlayerColor : manager->BotColor;
+        }
+    }
+    settleOnTile();
+}
+
+void Robot_Bots::settleOnTile() {
+    frompresent = PhysicsWorld::of(host()).raycast(entity().position(), Vec3(0.0f, -1.0f, 0.0f));
+    if (!frompresent || frompresent->tag != "grid" || frompresent->entity == nullptr) {
+        return;
+    }
+    Entity& tileEntity = *frompresent->entity;
+    entity().setPosition(tileEntity.position());
+    if (Robot_grid* tile = tileEntity.getComponent<Robot_grid>()) {
+        tile->have = &entity();
+    }
+}
+
+void Robot_Bots::onUpdate() {
+    if (!move) {
+        return;
+    }
+    Entity* target = presenttarget.get();
+    if (target == nullptr) {
+        move = false;
+        Robotstartkilling();
+        return;
+    }
+    const Vec3 to = target->position();
+    Vec3 at = entity().position();
+    const float step = host().deltaTime() * kWalkSpeed;
+    const Vec3 gap = to - at;
+    const float left = glm::length(gap);
+    at = (left <= step || left == 0.0f) ? to : at + gap * (step / left);
+    entity().setPosition(at);
+    entity().lookAt(to);
+    if (glm::distance(at, to) < kStrikeRange) {
+        Robotfightstarter();
+    }
+}
+
+void Robot_Bots::Robotstartkilling() {
+    Robot_BotsManager* manager = Robot_BotsManager::instance.get();
+    if (manager == nullptr) {
+        return;
+    }
+    presenttarget = manager->Robotreturnatarget(entity());
+    if (!presenttarget) {
+        setAnimatorBool("isWalking", false);
+        setAnimatorBool("isAttacking", false);
+        manager->Robotchecktodecide();
+        return;
+    }
+    if (animator) {
+        animator->setEnabled(true);
+    }
+    setAnimatorBool("isWalking", true);
+    move = true;
+}
+
+void Robot_Bots::Robotfightstarter() {
+    move = false;
+    if (navMesh) {
+        navMesh->stop();
+    }
+    if (Entity* target = presenttarget.get()) {
+        entity().lookAt(target->position(), Vec3(0.0f, 1.0f, 0.0f));
+    }
+    if (animator) {
+        animator->setEnabled(true);
+    }
+    startSequence(attackcall());
+}
+
+Sequence Robot_Bots::attackcall() {
+    co_await wait(power);
+    Robotattack();
+}
+
+void Robot_Bots::Robotattack() {
+    Entity* target = presenttarget.get();
+    if (target == nullptr) {
+        Robotstartkilling();
+        return;
+    }
+    setAnimatorBool("isWalking", false);
+    setAnimatorBool("isAttacking", true);
+    if (Robot_Bots* victim = target->getComponent<Robot_Bots>()) {
+        victim->Robotmeterchange();
+    }
+    startSequence(attackcall());
+}
+
+void Robot_Bots::Robotmeterchange() {
+    Image* m = meter.get();
+    if (m == nullptr) {
+        return;
+    }
+    float fill = std::clamp(m->fillAmount() - kHitDamage, 0.0f, 1.0f);
+    if (fill < kEmptyMeter) {
+        fill = 0.0f;
+    }
+    m->setFillAmount(fill);
+    if (fill > 0.0f) {
+        return;
+    }
+    Robot_BotsManager* manager = Robot_BotsManager::instance.get();
+    if (entity().compareTag("playerdino")) {
+        if (manager != nullptr) {
+            Robot_BotsManager::removeFrom(manager->playerbots, entity());
+        }
+    } else if (entity().compareTag("enemydino")) {
+        if (manager != nullptr) {
+            Robot_BotsManager::removeFrom(manager->enemybots, entity());
+        }
+    } else {
+        return;  // a fighter of neither side never dies
+    }
+    host().destroy(entity());
+    // When the last fighters of both sides fall in the same frame nobody is left to search, so
+    // the level is decided here instead (as a loss).
+    if (manager != nullptr && manager->playerbots.empty() && manager->enemybots.empty()) {
+        manager->Robotchecktodecide();
+    }
+}
+
+void Robot_Bots::setAnimatorBool(const char* name, bool value) {
+    if (Animator* a = animator.get()) {
+        a->setBool(name, value);
+    }
+}
+
+}  // namespace gf

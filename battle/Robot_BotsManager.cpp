@@ -1,0 +1,176 @@
+// Battle manager: rosters, target search, attack command, the outcome and new fighters' placement.
+#include "battle/Robot_BotsManager.h"
+
+#include <algorithm>
+
+#include "battle/Robot_Bots.h"
+#include "board/Robot_Merge.h"
+#include "board/Robot_grid.h"
+#include "flow/Robot_UiManager.h"
+#include "host/EntityTemplate.h"
+#include "host/Host.h"
+#include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_Particaleffect.h"
+
+namespace gf {
+
+namespace {
+constexpr float kReach = 100.0f;         // a candidate this far or farther is never chosen
+constexpr float kPlacementLift = 0.25f;  // new fighters drop onto their tile on their first frame
+}  // namespace
+
+Ref<Robot_BotsManager> Robot_BotsManager::instance;
+
+void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
+    d.field("enemybots", &Robot_BotsManager::enemybots);
+    d.field("playerbots", &Robot_BotsManager::playerbots);
+    d.field("tempgameobject", &Robot_BotsManager::tempgameobject);
+    d.field("planegrid", &Robot_BotsManager::planegrid);
+    d.field("greengrid", &Robot_BotsManager::greengrid);
+    d.field("addthisdino", &Robot_BotsManager::addthisdino);
+    d.field("addhowmany", &Robot_BotsManager::addhowmany);
+    d.field("PlayerColor", &Robot_BotsManager::PlayerColor);
+    d.field("BotColor", &Robot_BotsManager::BotColor);
+    d.field("over", &Robot_BotsManager::over);
+    d.op("Robotchecktodecide", &Robot_BotsManager::Robotchecktodecide);
+    d.op("Robotattack", &Robot_BotsManager::Robotattack);
+    d.op("Robotaddadino", &Robot_BotsManager::Robotaddadino);
+    d.op("Robotbuyadino", &Robot_BotsManager::Robotbuyadino);
+}
+
+void Robot_BotsManager::onCreate() {
+    // The slot outlives a run in the process; a new run must start it empty.
+    host().onTeardown(&instance, [] { instance.reset(); });
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void Robot_BotsManager::onStart() {
+    if (addhowmany == 0) {
+        hideAddButton();
+    }
+}
+
+Entity* Robot_BotsManager::Robotreturnatarget(Entity& needatarget) {
+    tempgameobject.reset();
+    float best = kReach;
+    const Vec3 from = needatarget.position();
+    auto scan = [&](const std::vector<Ref<Entity>>& roster) {
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            Entity* candidate = roster[i].get();
+            if (candidate == nullptr) {
+                continue;
+            }
+            float d = glm::distance(from, candidate->position());
+            if (d < best) {
+                tempgameobject = candidate;
+                best = d;
+            }
+        }
+    };
+    if (needatarget.compareTag("playerdino")) {
+        scan(enemybots);
+    }
+    if (needatarget.compareTag("enemydino")) {
+        scan(playerbots);
+    }
+    return tempgameobject.get();
+}
+
+void Robot_BotsManager::Robotchecktodecide() {
+    if (over) {
+        return;
+    }
+    over = true;
+    Robot_UiManager* ui = Robot_UiManager::Instance.get();
+    if (!playerbots.empty() && enemybots.empty()) {
+        if (ui != nullptr) {
+            ui->startSequence(ui->won());
+        }
+        if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
+            audio->RobotPlaysound("pop");
+        }
+        if (Robot_Particaleffect* burst = Robot_Particaleffect::instance.get()) {
+            burst->Robotplaypop();
+        }
+        return;
+    }
+    // Every other case is a loss, both rosters empty included: a level must always end.
+    if (ui != nullptr) {
+        ui->startSequence(ui->Robotfail());
+    }
+}
+
+void Robot_BotsManager::Robotattack() {
+    // Index loops that re-read the size: a fighter's search may end the level, and nothing
+    // here may trip over a roster that changes underneath.
+    auto command = [](const std::vector<Ref<Entity>>& roster) {
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            Entity* fighter = roster[i].get();
+            Robot_Bots* bots = fighter != nullptr ? fighter->getComponent<Robot_Bots>() : nullptr;
+            if (bots != nullptr) {
+                bots->Robotstartkilling();
+            }
+        }
+    };
+    command(playerbots);
+    command(enemybots);
+}
+
+void Robot_BotsManager::Robotaddadino() {
+    if (addhowmany < 1) {
+        return;
+    }
+    placeOnFirstFreeTile(true);
+    if (addhowmany == 0) {
+        hideAddButton();
+    }
+}
+
+void Robot_BotsManager::Robotbuyadino() {
+    placeOnFirstFreeTile(false);
+}
+
+bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
+    Robot_Merge* board = Robot_Merge::Instance.get();
+    Entity* surface = board != nullptr ? board->gridsurface.get() : nullptr;
+    if (surface == nullptr || !addthisdino) {
+        return false;
+    }
+    for (std::size_t i = 0; i < surface->childCount(); ++i) {
+        Entity* tileEntity = surface->child(i);
+        Robot_grid* tile = tileEntity != nullptr ? tileEntity->getComponent<Robot_grid>() : nullptr;
+        if (tile == nullptr || !tile->isFree()) {
+            continue;
+        }
+        Vec3 at = tileEntity->position();
+        at.y += kPlacementLift;
+        Entity* fighter = host().instantiate(*addthisdino, at, Quat(1.0f, 0.0f, 0.0f, 0.0f)).get();
+        if (fighter == nullptr) {
+            return false;  // the host logged why; a grant is not used up by a failed copy
+        }
+        if (counted) {
+            --addhowmany;
+        }
+        fighter->setActive(true);
+        return true;
+    }
+    return false;
+}
+
+void Robot_BotsManager::hideAddButton() {
+    if (Robot_UiManager* ui = Robot_UiManager::Instance.get()) {
+        ui->Robotremovedinobutton();
+    }
+}
+
+void Robot_BotsManager::removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter) {
+    auto it = std::find_if(roster.begin(), roster.end(),
+                           [&](const Ref<Entity>& r) { return r.get() == &fighter; });
+    if (it != roster.end()) {
+        roster.erase(it);
+    }
+}
+
+}  // namespace gf
