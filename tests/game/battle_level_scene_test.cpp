@@ -1,0 +1,138 @@
+// The first level scene comes to life: the battle manager takes its slot, every fighter joins its
+// roster and the players stand on tiles; the camera shows the whole field; the attack runs the
+// battle to one outcome.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "GameFixture.h"
+#include "battle/Robot_Bots.h"
+#include "battle/Robot_BotsManager.h"
+#include "board/Robot_Merge.h"
+#include "board/Robot_grid.h"
+#include "flow/Robot_UiManager.h"
+#include "host/BoxCollider.h"
+#include "host/Camera.h"
+#include "host/EntityTemplate.h"
+#include "host/Image.h"
+#include "host/MeshRenderer.h"
+
+namespace gf::test {
+namespace {
+
+class LevelScene : public GameFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(loadScene("scenes/01_level.json"));
+        frames(1);
+        manager = Robot_BotsManager::instance.get();
+        board = Robot_Merge::Instance.get();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(board->gridsurface.get(), nullptr);
+    }
+    Robot_BotsManager* manager = nullptr;
+    Robot_Merge* board = nullptr;
+};
+
+TEST_F(LevelScene, FillsTheRostersAndSettlesThePlayersOnTiles) {
+    Entity& surface = *board->gridsurface;
+    ASSERT_GE(surface.childCount(), 12u);
+    std::set<const Entity*> held;
+    for (std::size_t i = 0; i < surface.childCount(); ++i) {
+        Entity& tile = *surface.child(i);
+        SCOPED_TRACE(tile.name());
+        EXPECT_EQ(tile.tag(), "grid");
+        ASSERT_NE(tile.getComponent<Robot_grid>(), nullptr);
+        EXPECT_NE(tile.getComponent<BoxCollider>(), nullptr);
+        EXPECT_NE(tile.getComponent<MeshRenderer>(), nullptr);
+        if (Entity* f = tile.getComponent<Robot_grid>()->have.get()) {
+            EXPECT_EQ(f->position(), tile.position());
+            held.insert(f);
+        }
+    }
+    const auto players = host().findAllWithTag("playerdino");
+    const auto enemies = host().findAllWithTag("enemydino");
+    ASSERT_GE(players.size(), 2u);
+    ASSERT_GE(enemies.size(), 2u);
+    EXPECT_EQ(manager->playerbots.size(), players.size());
+    EXPECT_EQ(manager->enemybots.size(), enemies.size());
+    for (Entity* p : players) {
+        EXPECT_TRUE(held.count(p)) << p->name() << " stands on no tile";
+        EXPECT_EQ(p->getComponent<Robot_Bots>()->meter->color, manager->PlayerColor);
+    }
+    for (Entity* e : enemies) {
+        EXPECT_FALSE(held.count(e)) << e->name() << " stands on a tile";
+        EXPECT_EQ(e->getComponent<Robot_Bots>()->meter->color, manager->BotColor);
+    }
+    EXPECT_NE(manager->planegrid, nullptr);
+    EXPECT_NE(manager->greengrid, nullptr);
+    EXPECT_NE(manager->addthisdino, nullptr);
+    EXPECT_GE(manager->addhowmany, 1);
+}
+
+TEST_F(LevelScene, TheMergeLadderRisesInStrength) {
+    ASSERT_GE(board->dinos.size(), 3u);
+    float lastPower = 1e9f;
+    float lastFill = 0.0f;
+    for (const TemplateRef& kind : board->dinos) {
+        ASSERT_NE(kind, nullptr);
+        const Entity* proto = kind->prototype();
+        SCOPED_TRACE(kind->path());
+        EXPECT_EQ(proto->tag(), "playerdino");
+        const auto* bots = proto->getComponent<Robot_Bots>();
+        ASSERT_NE(bots, nullptr);
+        ASSERT_NE(bots->meter.get(), nullptr);
+        // Stronger means hitting at least as often and lasting longer, one of them strictly.
+        EXPECT_LE(bots->power, lastPower);
+        EXPECT_GE(bots->meter->fillAmount(), lastFill);
+        EXPECT_TRUE(bots->power < lastPower || bots->meter->fillAmount() > lastFill);
+        lastPower = bots->power;
+        lastFill = bots->meter->fillAmount();
+        EXPECT_FALSE(Robot_Merge::modelName(*proto).empty());
+    }
+}
+
+TEST_F(LevelScene, TheCameraShowsTheWholeBoardAndEveryFighter) {
+    Camera* camera = Camera::main(host());
+    ASSERT_NE(camera, nullptr);
+    auto onScreen = [&](Vec3 world, const std::string& what) {
+        Vec3 s = camera->worldToScreenPoint(world);
+        EXPECT_GT(s.z, 0.0f) << what;
+        EXPECT_TRUE(s.x >= 0 && s.x <= 720 && s.y >= 0 && s.y <= 1280)
+            << what << " at " << s.x << ", " << s.y;
+    };
+    Entity& surface = *board->gridsurface;
+    for (std::size_t i = 0; i < surface.childCount(); ++i) {
+        Vec3 c = surface.child(i)->position();
+        for (Vec3 corner : {Vec3(-0.55f, 0, -0.55f), Vec3(0.55f, 0, 0.55f), Vec3(-0.55f, 0, 0.55f),
+                            Vec3(0.55f, 0, -0.55f)}) {
+            onScreen(c + corner, surface.child(i)->name());
+        }
+    }
+    for (const char* tag : {"playerdino", "enemydino"}) {
+        for (Entity* f : host().findAllWithTag(tag)) {
+            onScreen(f->position(), f->name());
+            onScreen(f->position() + Vec3(0, 1.6f, 0), f->name() + " meter");
+        }
+    }
+}
+
+TEST_F(LevelScene, TheAttackRunsTheBattleToOneOutcome) {
+    Robot_UiManager* ui = Robot_UiManager::Instance.get();
+    ASSERT_NE(ui, nullptr);
+    ui->Robotattack();
+    for (int i = 0; i < 60 * 180 && !manager->over; ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(manager->over);
+    EXPECT_NE(manager->playerbots.empty(), manager->enemybots.empty());
+    seconds(1.0);
+    const bool won = !manager->playerbots.empty();
+    EXPECT_EQ(ui->winpanle->activeSelf(), won);
+    EXPECT_EQ(ui->losspanle->activeSelf(), !won);
+}
+
+}  // namespace
+}  // namespace gf::test
