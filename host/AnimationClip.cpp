@@ -16,7 +16,7 @@ template <class Key>
 void checkAscending(const std::vector<Key>& keys, const char* track, LoadContext& ctx) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].time < 0.0f || (i > 0 && keys[i].time < keys[i - 1].time)) {
-            ctx.at(std::string(".") + track + "[" + std::to_string(i) + "].time", [&] {
+            ctx.at(RecordReader::member(ctx, track) + "[" + std::to_string(i) + "].time", [&] {
                 ctx.fail("a time not below 0 nor below the key before it",
                          nlohmann::json(keys[i].time));
             });

@@ -213,7 +213,7 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
         RecordReader r(j, ctx, "a sound layer", {GF_LAYER_KEYS});
         Layer l = readLayer(r, rate);
         if (r.has("envelope")) {
-            ctx.at(".envelope", [&] { l.envelope = readEnvelope(j["envelope"], ctx); });
+            ctx.at(RecordReader::member(ctx, "envelope"), [&] { l.envelope = readEnvelope(j["envelope"], ctx); });
         }
         if (l.start + l.duration > kMaxSeconds) {
             r.fail("duration", "a layer that ends within 30 seconds");
@@ -228,7 +228,7 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
             }
         }
         const auto& list = recipe["layers"];
-        ctx.at(".layers", [&] {
+        ctx.at(RecordReader::member(ctx, "layers"), [&] {
             if (!list.is_array() || list.empty()) {
                 ctx.fail("a non-empty list of sound layers", list);
             }

@@ -34,38 +34,45 @@ Vec2 Camera::screenSize() const {
     return Vec2(std::max(s.x, 1.0f), std::max(s.y, 1.0f));
 }
 
-Vec2 Camera::halfExtentsAtUnitDepth() const {
-    float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
-    float t = std::tan(glm::radians(fov) * 0.5f);
+// The projections work in double precision: a pixel is a tiny angle, and the camera usually
+// stands many units from the origin.
+glm::dvec2 Camera::halfExtentsAtUnitDepth() const {
+    double fov = std::clamp(static_cast<double>(fieldOfView), 0.01, 179.0);
+    double t = std::tan(glm::radians(fov) * 0.5);
     Vec2 s = screenSize();
-    return Vec2(t * s.x / s.y, t);
+    return glm::dvec2(t * s.x / s.y, t);
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    Quat rot = entity().rotation();
-    Vec3 local = glm::inverse(rot) * (world - entity().position());
-    float depth = local.z;
+    glm::dquat rot = glm::dquat(entity().rotation());
+    glm::dvec3 local = glm::inverse(rot) * (glm::dvec3(world) - glm::dvec3(entity().position()));
+    double depth = local.z;
     // A point in the camera's own plane has no screen position; keep the numbers finite.
-    float safe = std::abs(depth) < 1e-6f ? (depth < 0.0f ? -1e-6f : 1e-6f) : depth;
-    Vec2 half = halfExtentsAtUnitDepth();
-    Vec2 ndc(local.x / (safe * half.x), local.y / (safe * half.y));
-    Vec2 s = screenSize();
-    return Vec3((ndc.x + 1.0f) * 0.5f * s.x, (1.0f - ndc.y) * 0.5f * s.y, depth);
+    double safe = std::abs(depth) < 1e-9 ? (depth < 0.0 ? -1e-9 : 1e-9) : depth;
+    glm::dvec2 half = halfExtentsAtUnitDepth();
+    glm::dvec2 ndc(local.x / (safe * half.x), local.y / (safe * half.y));
+    glm::dvec2 s(screenSize());
+    return Vec3(glm::dvec3((ndc.x + 1.0) * 0.5 * s.x, (1.0 - ndc.y) * 0.5 * s.y, depth));
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 p) const {
-    Vec2 s = screenSize();
-    Vec2 ndc(p.x / s.x * 2.0f - 1.0f, 1.0f - p.y / s.y * 2.0f);
-    Vec2 half = halfExtentsAtUnitDepth();
-    Vec3 local(ndc.x * half.x * p.z, ndc.y * half.y * p.z, p.z);
-    return entity().position() + entity().rotation() * local;
+    glm::dvec2 s(screenSize());
+    glm::dvec2 ndc(p.x / s.x * 2.0 - 1.0, 1.0 - p.y / s.y * 2.0);
+    glm::dvec2 half = halfExtentsAtUnitDepth();
+    double depth = p.z;
+    glm::dvec3 local(ndc.x * half.x * depth, ndc.y * half.y * depth, depth);
+    return Vec3(glm::dvec3(entity().position()) + glm::dquat(entity().rotation()) * local);
 }
 
 Ray Camera::screenPointToRay(Vec2 screenPx) const {
-    float near = std::max(nearClip, 1e-4f);
-    Vec3 onNear = screenToWorldPoint(Vec3(screenPx, near));
-    Vec3 dir = onNear - entity().position();
-    return Ray{onNear, glm::normalize(dir)};
+    glm::dvec2 s(screenSize());
+    glm::dvec2 ndc(screenPx.x / s.x * 2.0 - 1.0, 1.0 - screenPx.y / s.y * 2.0);
+    glm::dvec2 half = halfExtentsAtUnitDepth();
+    glm::dvec3 dir =
+        glm::dquat(entity().rotation()) * glm::dvec3(ndc.x * half.x, ndc.y * half.y, 1.0);
+    double near = std::max(static_cast<double>(nearClip), 1e-4);
+    glm::dvec3 origin = glm::dvec3(entity().position()) + dir * near;
+    return Ray{Vec3(origin), Vec3(glm::normalize(dir))};
 }
 
 glm::mat4 Camera::viewMatrix() const {

@@ -46,7 +46,7 @@ class Camera : public Component {
 
   private:
     // Half extents of the view at depth 1: tan(fov/2) * aspect, tan(fov/2).
-    Vec2 halfExtentsAtUnitDepth() const;
+    glm::dvec2 halfExtentsAtUnitDepth() const;
 };
 
 }  // namespace gf

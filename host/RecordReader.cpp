@@ -19,7 +19,7 @@ RecordReader::RecordReader(const nlohmann::json& j, LoadContext& ctx, const std:
             known = known || key == k;
         }
         if (!known) {
-            ctx.at("." + key, [&] { ctx.fail("one of " + list, nlohmann::json(key)); });
+            ctx.at(member(ctx, key), [&] { ctx.fail("one of " + list, nlohmann::json(key)); });
         }
     }
 }
@@ -27,7 +27,7 @@ RecordReader::RecordReader(const nlohmann::json& j, LoadContext& ctx, const std:
 void RecordReader::fail(const char* key, const std::string& expected) {
     auto it = j_.find(key);
     nlohmann::json got = it == j_.end() ? nlohmann::json() : *it;
-    ctx_.path += std::string(".") + key;  // the failure unwinds the whole load
+    ctx_.path += member(ctx_, key);  // the failure unwinds the whole load
     ctx_.fail(expected, got);
 }
 

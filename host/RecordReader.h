@@ -22,7 +22,7 @@ class RecordReader {
     void get(const char* key, T& out) {
         auto it = j_.find(key);
         if (it != j_.end()) {
-            ctx_.at(std::string(".") + key, [&] { FieldCodec<T>::read(*it, out, ctx_); });
+            ctx_.at(member(ctx_, key), [&] { FieldCodec<T>::read(*it, out, ctx_); });
         }
     }
     template <class T>
@@ -34,6 +34,11 @@ class RecordReader {
     }
     // Fails at `key` with "expected <expected>, got <value>".
     [[noreturn]] void fail(const char* key, const std::string& expected);
+
+    // The path suffix of a member: "key" at the top level of a file, ".key" below it.
+    static std::string member(const LoadContext& ctx, const std::string& key) {
+        return ctx.path.empty() ? key : "." + key;
+    }
 
   private:
     const nlohmann::json& j_;
