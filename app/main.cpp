@@ -7,6 +7,9 @@
 
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
+#ifdef GEARFUSE_HAS_DESKTOP
+#include "app/DesktopLaunch.h"
+#endif
 
 namespace {
 
@@ -29,10 +32,11 @@ int main(int argc, char** argv) {
     double dt = options.dt;
 
     CLI::App app{"Gearfuse: merge fighters on the board, then send them into battle."};
-    app.add_flag("--headless", options.headless,
-                 "run without a window, driven by a script (see --script)");
+    CLI::Option* headless = app.add_flag(
+        "--headless", options.headless, "run without a window, driven by a script (see --script)");
     app.add_option("--script", options.script,
-                   "JSON Lines script for the headless driver (default: standard input)");
+                   "JSON Lines script for the headless driver (default: standard input); with "
+                   "the window, a desktop script (docs/DESKTOP.md)");
     app.add_option("--dump", options.dump,
                    "file for the driver's dumps (default: standard output)");
     app.add_option("--scene", options.scene, "scene index to start in")->capture_default_str();
@@ -52,6 +56,21 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"fill", "none", "manual"}))
         ->capture_default_str();
 
+#ifdef GEARFUSE_HAS_DESKTOP
+    app.add_option("--screenshot", options.screenshot,
+                   "with the window: write a PNG of the last frame (see --frames) and exit")
+        ->excludes(headless);
+    app.add_option("--frames", options.frames,
+                   "with the window: frames to run before exiting (default: until closed)")
+        ->check(CLI::PositiveNumber)
+        ->excludes(headless);
+    app.add_flag("--profile", options.profile,
+                 "with the window: print the median frame costs (engine step, rendering) at exit")
+        ->excludes(headless);
+    app.add_flag("--fullscreen", options.fullscreen, "with the window: start in full screen (F11)")
+        ->excludes(headless);
+#endif
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -68,5 +87,10 @@ int main(int argc, char** argv) {
     }
     options.dt = static_cast<float>(dt);
     options.screen = parseScreen(screen);
+#ifdef GEARFUSE_HAS_DESKTOP
+    if (!options.headless) {
+        return gf::runDesktop(options);
+    }
+#endif
     return gf::runGame(options);
 }

@@ -22,6 +22,7 @@ void DesktopInput::beginFrame(Vec2 windowSize, Vec2 drawableSize) {
     drawable_ = drawableSize;
     motion_ = Vec2{0.0f};
     wheel_ = 0.0f;
+    pressedThisFrame_ = false;
 }
 
 Vec2 DesktopInput::mouseToPixels(int x, int y) const {
@@ -30,6 +31,7 @@ Vec2 DesktopInput::mouseToPixels(int x, int y) const {
 
 void DesktopInput::press(Vec2 at) {
     held_ = true;
+    pressedThisFrame_ = true;
     last_ = at;
     input_->queuePointer(PointerPhase::Down, at);
 }

@@ -26,6 +26,10 @@ class DesktopInput {
     void endFrame();  // hands this frame's axes to the engine
 
     bool pointerHeld() const { return held_; }
+    // What the UI sees: the pointer in pixels, and down when held or pressed since the last
+    // frame (a click shorter than a frame still reaches the buttons).
+    Vec2 pointerPixels() const { return last_; }
+    bool pointerDownForUi() const { return held_ || pressedThisFrame_; }
 
   private:
     Vec2 mouseToPixels(int x, int y) const;
@@ -38,8 +42,9 @@ class DesktopInput {
     Vec2 drawable_{1.0f};
     Vec2 motion_{0.0f};  // pixels this frame, y down
     float wheel_ = 0.0f;
-    Vec2 last_{0.0f};
+    Vec2 last_{-1e7f};  // off screen until the pointer is first seen
     bool held_ = false;
+    bool pressedThisFrame_ = false;
     bool fingerHeld_ = false;
     long long finger_ = 0;
 };

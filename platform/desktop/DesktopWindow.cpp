@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 namespace gf {
 
@@ -35,6 +36,15 @@ bool DesktopWindow::init(const WindowOptions& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // With no display SDL quietly picks a driver that shows nothing; a player would see no
+    // window at all. Only an explicit SDL_VIDEODRIVER=offscreen (rendering for tools) may use it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver != nullptr ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "no display found (SDL could only offer its \"" + name + "\" video driver)";
+        shutdown();
+        return false;
+    }
     int width = options.width;
     int height = options.height;
     fitToDisplay(width, height);

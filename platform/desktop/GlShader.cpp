@@ -101,6 +101,14 @@ void GlShader::set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void GlShader::set(const char* name, const glm::mat3& m) const {
+    glUniformMatrix3fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void GlShader::set(const char* name, Vec2 v) const {
+    glUniform2f(uniform(name), v.x, v.y);
+}
+
 void GlShader::set(const char* name, Vec4 v) const {
     glUniform4f(uniform(name), v.x, v.y, v.z, v.w);
 }

@@ -28,6 +28,8 @@ class GlShader {
     void use() const;
     int uniform(const char* name) const;  // -1 when the program has no such uniform
     void set(const char* name, const glm::mat4& m) const;
+    void set(const char* name, const glm::mat3& m) const;
+    void set(const char* name, Vec2 v) const;
     void set(const char* name, Vec4 v) const;
     void set(const char* name, Vec3 v) const;
     void set(const char* name, float v) const;

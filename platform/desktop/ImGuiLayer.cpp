@@ -100,12 +100,16 @@ void ImGuiLayer::shutdown() {
     started_ = false;
 }
 
-void ImGuiLayer::beginFrame(float pixelScale) {
+void ImGuiLayer::beginFrame(float pixelScale, Vec2 pointerPixels, bool pointerDown) {
     pixelScale_ = pixelScale > 0.0f ? pixelScale : 1.0f;
+    ImGuiIO& io = ImGui::GetIO();
     // Fonts are rasterised in pixels; ImGui lays out in window units.
-    ImGui::GetIO().FontGlobalScale = 1.0f / pixelScale_;
+    io.FontGlobalScale = 1.0f / pixelScale_;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The SDL backend polls the system mouse, which knows nothing of fingers or scripted events.
+    io.MousePos = ImVec2(toPoints(pointerPixels.x), toPoints(pointerPixels.y));
+    io.MouseDown[0] = pointerDown;
     ImGui::NewFrame();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Types.h"
 #include "platform/desktop/GlShader.h"
 
 struct SDL_Window;
@@ -25,8 +26,9 @@ class ImGuiLayer {
 
     bool init(SDL_Window* window, void* glContext, GlslDialect dialect, Log& log);
     void shutdown();
-    // pixelScale: drawable pixels per window unit (2 on a high-DPI screen).
-    void beginFrame(float pixelScale);
+    // pixelScale: drawable pixels per window unit (2 on a high-DPI screen). The pointer comes
+    // from the desktop input, so that touch and scripted events reach ImGui like the mouse.
+    void beginFrame(float pixelScale, Vec2 pointerPixels, bool pointerDown);
     void endFrame();  // draws everything ImGui was given this frame
     bool processEvent(const SDL_Event& event);
 

@@ -1,0 +1,99 @@
+// Runs the game in a window: host configuration (preferences in SDL's per-user folder), the
+// shared registration, the first scene and the desktop frame loop.
+#include "app/DesktopLaunch.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/Launcher.h"
+#include "host/Host.h"
+#include "platform/desktop/DesktopBackend.h"
+
+#ifndef GEARFUSE_ASSETS_DIR
+#define GEARFUSE_ASSETS_DIR "assets"
+#endif
+
+namespace gf {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kNoWindow = 1;
+
+HostConfig desktopConfig(const AppOptions& options) {
+    HostConfig config;
+    config.assetsDir = options.assets.empty() ? std::string(GEARFUSE_ASSETS_DIR) : options.assets;
+    if (options.prefs == ":memory:") {
+        config.prefsPath.clear();
+    } else if (options.prefs.empty()) {
+        config.prefsPath = DesktopBackend::preferencePath();
+    } else {
+        config.prefsPath = options.prefs;
+    }
+    config.seed = options.seed;
+    config.screenSize = options.screen;
+    return config;
+}
+
+DesktopOptions backendOptions(const AppOptions& options) {
+    DesktopOptions d;
+    d.window.width = static_cast<int>(options.screen.x);
+    d.window.height = static_cast<int>(options.screen.y);
+    d.window.fullscreen = options.fullscreen;
+    d.screenshotPath = options.screenshot;
+    d.frames = options.frames;
+    d.scriptPath = options.script;
+    d.profile = options.profile;
+    // Pictures, scripts and measurements step by the fixed frame time so that they repeat.
+    bool repeatable = !options.screenshot.empty() || !options.script.empty() || options.profile ||
+                      options.frames > 0;
+    d.fixedDt = repeatable ? options.dt : 0.0f;
+    d.window.vsync = !options.profile;
+    return d;
+}
+
+}  // namespace
+
+int runDesktop(const AppOptions& options) {
+    HostConfig config = desktopConfig(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(config.assetsDir, ec)) {
+        std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"
+                  << std::endl;
+        return kUsageError;
+    }
+    Host host(config);
+    if (config.prefsPath.empty() && options.prefs != ":memory:") {
+        host.log().warning("prefs: no per-user folder; keeping them in memory");
+    }
+    setUpHost(host, options, nullptr);
+    host.discoverScenes();
+    if (host.sceneTable().count(options.scene) == 0) {
+        std::cerr << "gearfuse: no scene with index " << options.scene << " in " << config.assetsDir
+                  << "/scenes" << std::endl;
+        return kUsageError;
+    }
+
+    DesktopBackend backend;
+    std::string error;
+    if (!backend.init(host, backendOptions(options), error)) {
+        std::cerr << "gearfuse: " << error << std::endl;
+        if (!backend.windowFailed()) {
+            return kUsageError;
+        }
+        std::cerr << "gearfuse: is a display available (DISPLAY or WAYLAND_DISPLAY)? "
+                  << "Run with --headless to play without a window." << std::endl;
+        return kNoWindow;
+    }
+    // Loaded after the back end is in, so that sources that play at once reach the device.
+    if (!host.loadScene(options.scene)) {
+        std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
+        backend.shutdown();
+        return kUsageError;
+    }
+    int status = backend.run();
+    backend.shutdown();
+    return status;
+}
+
+}  // namespace gf

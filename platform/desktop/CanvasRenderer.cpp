@@ -1,0 +1,230 @@
+// UI widgets through ImGui draw lists; buttons and sliders use invisible ImGui items for the
+// pointer, so a tap is whatever ImGui calls a click (press and release on the same widget).
+//   beginFrame / draw   the canvas window and the walk over the UI layout
+//   drawText            shrink-to-fit, word wrap and alignment of labels
+//   drawButton          look (own or the entity's image), press feedback, press reporting
+#include "platform/desktop/CanvasRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/Button.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/Image.h"
+#include "host/Panel.h"
+#include "host/Slider.h"
+#include "host/Text.h"
+#include "host/UiSystem.h"
+#include "platform/desktop/ImGuiLayer.h"
+
+namespace gf {
+
+namespace {
+
+constexpr const char* kWindowName = "##canvas";
+constexpr ImGuiWindowFlags kWindowFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing |
+    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove;
+
+constexpr float kSmallestTextScale = 0.6f;  // labels shrink this far to fit before they wrap
+const Color kButtonFace{0.16f, 0.45f, 0.86f, 1.0f};
+
+ImU32 toU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+float luminance(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// Words of `text` broken into lines no wider than `width` (explicit newlines kept).
+std::vector<std::string> wrapLines(ImFont* font, float size, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+        std::string line;
+        std::size_t pos = 0;
+        while (pos <= paragraph.size()) {
+            std::size_t space = paragraph.find(' ', pos);
+            std::string word =
+                paragraph.substr(pos, space == std::string::npos ? space : space - pos);
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() &&
+                font->CalcTextSizeA(size, 1e9f, 0.0f, candidate.c_str()).x > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            if (space == std::string::npos) {
+                break;
+            }
+            pos = space + 1;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+CanvasRenderer::Box CanvasRenderer::toBox(const Rect& r) const {
+    return Box{layer_.toPoints(r.x), layer_.toPoints(r.y), layer_.toPoints(r.x + r.width),
+               layer_.toPoints(r.y + r.height)};
+}
+
+void CanvasRenderer::beginFrame() {
+    // Opened first, and never brought to the front, the canvas window stays behind the
+    // immediate-mode GUI's areas.
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::Begin(kWindowName, nullptr, kWindowFlags);
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void CanvasRenderer::draw(Host& host, Vec2 /*screenSize*/) {
+    UiSystem* ui = host.service<UiSystem>();
+    if (ui == nullptr) {
+        return;
+    }
+    std::vector<UiElement> elements = ui->layout(host);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::Begin(kWindowName, nullptr, kWindowFlags);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    for (const UiElement& e : elements) {
+        ImGui::PushID(e.widget);
+        if (auto* panel = dynamic_cast<Panel*>(e.widget)) {
+            drawPanel(list, toBox(e.rect), *panel);
+        } else if (auto* image = dynamic_cast<Image*>(e.widget)) {
+            drawImage(list, e, *image);
+        } else if (auto* text = dynamic_cast<Text*>(e.widget)) {
+            drawText(list, toBox(e.rect), text->text().c_str(), static_cast<float>(text->fontSize),
+                     text->color, static_cast<int>(text->alignment), text->fontSize >= 28);
+        } else if (auto* button = dynamic_cast<Button*>(e.widget)) {
+            drawButton(list, e, *button, *ui);
+        } else if (auto* slider = dynamic_cast<Slider*>(e.widget)) {
+            drawSlider(list, e, *slider);
+        }
+        ImGui::PopID();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void CanvasRenderer::drawPanel(ImDrawList& list, const Box& b, const Panel& panel) {
+    float rounding = std::min(layer_.toPoints(10.0f), (b.y1 - b.y0) * 0.2f);
+    list.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), toU32(panel.color), rounding);
+}
+
+void CanvasRenderer::drawImage(ImDrawList& list, const UiElement& e, const Image& image) {
+    Box b = toBox(image.filledRect(e.rect));
+    if (b.x1 > b.x0 && b.y1 > b.y0) {
+        list.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), toU32(image.color));
+    }
+}
+
+void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, float pixels,
+                              Color color, int alignment, bool bold) {
+    if (text[0] == '\0' || pixels <= 0.0f) {
+        return;
+    }
+    ImFont* font = layer_.font(bold ? FontWeight::Bold : FontWeight::Regular, pixels);
+    float width = std::max(b.x1 - b.x0, 1.0f);
+    float size = layer_.toPoints(pixels);
+    float natural = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
+    if (natural > width && std::string(text).find('\n') == std::string::npos) {
+        size *= std::max(width / natural, kSmallestTextScale);
+    }
+    std::vector<std::string> lines = wrapLines(font, size, text, width);
+    float lineHeight = size * 1.15f;
+    float y = (b.y0 + b.y1) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
+    // Light text gets a soft shadow so that it reads over the scene as well as over a panel.
+    bool shadow = luminance(color) > 0.5f;
+    float offset = std::max(1.0f, size * 0.06f);
+    for (const std::string& line : lines) {
+        float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x;
+        float x = alignment == 1 ? (b.x0 + b.x1 - w) * 0.5f : alignment == 2 ? b.x1 - w : b.x0;
+        if (shadow) {
+            list.AddText(font, size, ImVec2(x + offset, y + offset),
+                         toU32(Color(0.0f, 0.0f, 0.0f, 0.45f * color.a)), line.c_str());
+        }
+        list.AddText(font, size, ImVec2(x, y), toU32(color), line.c_str());
+        y += lineHeight;
+    }
+}
+
+void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& button,
+                                UiSystem& ui) {
+    Box b = toBox(e.rect);
+    ImVec2 min(b.x0, b.y0);
+    ImVec2 max(b.x1, b.y1);
+    ImVec2 size(std::max(b.x1 - b.x0, 1.0f), std::max(b.y1 - b.y0, 1.0f));
+    ImGui::SetCursorScreenPos(min);
+    bool clicked = ImGui::InvisibleButton("button", size);
+    bool held = ImGui::IsItemActive();
+    bool hovered = ImGui::IsItemHovered();
+    if (clicked && button.canPress()) {
+        ui.queuePress(button);
+    }
+
+    // The entity's image (or panel) is the button's face when it has one, as scenes expect.
+    const Image* image = e.entity->getComponent<Image>();
+    const Panel* panel = e.entity->getComponent<Panel>();
+    Color face = image != nullptr ? image->color : panel != nullptr ? panel->color : kButtonFace;
+    float rounding = std::min(layer_.toPoints(12.0f), size.y * 0.25f);
+    if (image == nullptr && panel == nullptr) {
+        list.AddRectFilled(min, max, toU32(face), rounding);
+    }
+    if (!button.canPress()) {
+        list.AddRectFilled(min, max, toU32(Color(0.5f, 0.5f, 0.5f, 0.45f)), rounding);
+    } else if (held) {
+        list.AddRectFilled(min, max, toU32(Color(0.0f, 0.0f, 0.0f, 0.22f)), rounding);
+    } else if (hovered) {
+        list.AddRectFilled(min, max, toU32(Color(1.0f, 1.0f, 1.0f, 0.10f)), rounding);
+    }
+    if (!button.label.empty()) {
+        Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
+        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f, 44.0f);
+        drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
+    }
+}
+
+void CanvasRenderer::drawSlider(ImDrawList& list, const UiElement& e, Slider& slider) {
+    Box b = toBox(e.rect);
+    ImVec2 size(std::max(b.x1 - b.x0, 1.0f), std::max(b.y1 - b.y0, 1.0f));
+    ImGui::SetCursorScreenPos(ImVec2(b.x0, b.y0));
+    ImGui::InvisibleButton("slider", size);
+    float range = slider.maxValue - slider.minValue;
+    if (ImGui::IsItemActive() && range != 0.0f) {
+        float t = std::clamp((ImGui::GetIO().MousePos.x - b.x0) / size.x, 0.0f, 1.0f);
+        slider.setValue(slider.minValue + t * range);
+    }
+    float t =
+        range != 0.0f ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    float cy = (b.y0 + b.y1) * 0.5f;
+    float track = std::max(size.y * 0.18f, 2.0f);
+    float knob = std::max(size.y * 0.42f, 4.0f);
+    float x = b.x0 + t * size.x;
+    list.AddRectFilled(ImVec2(b.x0, cy - track), ImVec2(b.x1, cy + track),
+                       toU32(Color(0.0f, 0.0f, 0.0f, 0.35f)), track);
+    list.AddRectFilled(ImVec2(b.x0, cy - track), ImVec2(x, cy + track), toU32(kButtonFace), track);
+    list.AddCircleFilled(ImVec2(x, cy), knob, toU32(Color(1.0f)));
+    list.AddCircle(ImVec2(x, cy), knob, toU32(Color(0.0f, 0.0f, 0.0f, 0.3f)), 0, 1.5f);
+}
+
+}  // namespace gf

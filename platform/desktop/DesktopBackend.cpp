@@ -1,0 +1,249 @@
+// The desktop frame loop. Per frame: script commands, SDL events (input, quit, Escape, F11,
+// resizes), the engine step (which renders in its step 6 through DesktopRenderService), ImGui's
+// draw, an optional screenshot, and the buffer swap.
+#include "platform/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "host/AudioSystem.h"
+#include "host/GuiSystem.h"
+#include "host/Host.h"
+#include "platform/desktop/CanvasRenderer.h"
+#include "platform/desktop/DesktopRenderService.h"
+#include "platform/desktop/ImGuiImmediateGui.h"
+#include "platform/desktop/OpenAlAudioBackend.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/Screenshot.h"
+
+namespace gf {
+
+namespace {
+
+constexpr float kDefaultDt = 1.0f / 60.0f;
+constexpr float kLongestDt = 0.1f;  // after a stall the game slows down instead of jumping
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr std::size_t kWarmupFrames = 10;  // shader compiles and font upload are not the norm
+
+}  // namespace
+
+DesktopBackend::DesktopBackend() = default;
+
+DesktopBackend::~DesktopBackend() {
+    shutdown();
+}
+
+std::string DesktopBackend::preferencePath() {
+    char* folder = SDL_GetPrefPath("", "Gearfuse");
+    if (folder == nullptr) {
+        return "";
+    }
+    std::string path = std::string(folder) + "prefs.json";
+    SDL_free(folder);
+    return path;
+}
+
+bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string& error) {
+    host_ = &host;
+    options_ = options;
+    if (!options_.scriptPath.empty() && !script_.load(options_.scriptPath, error)) {
+        return false;
+    }
+    std::string why;
+    if (!window_.init(options_.window, why)) {
+        error = "cannot open a window: " + why;
+        windowFailed_ = true;
+        return false;
+    }
+    started_ = true;
+    host.log().info("desktop: " + window_.glDescription());
+    if (!imgui_.init(window_.sdlWindow(), window_.glContext(), window_.dialect(), host.log())) {
+        error = "cannot start Dear ImGui on this GL context";
+        shutdown();
+        return false;
+    }
+    scene_ = std::make_unique<SceneRenderer>();
+    if (!scene_->init(window_.dialect(), why)) {
+        error = "renderer: " + why;
+        shutdown();
+        return false;
+    }
+    canvas_ = std::make_unique<CanvasRenderer>(imgui_);
+    input_.init(host.input());
+    host.setScreenSize(window_.drawableSize());
+    renderService_ =
+        &host.addService(std::make_unique<DesktopRenderService>(*scene_, *canvas_, window_));
+    if (auto* gui = host.service<GuiSystem>()) {
+        gui->setGui(std::make_unique<ImGuiImmediateGui>(imgui_));
+    }
+    if (auto* audio = host.service<AudioSystem>()) {
+        audio->setBackend(std::make_unique<OpenAlAudioBackend>(host.log()));
+    }
+    return true;
+}
+
+void DesktopBackend::shutdown() {
+    if (!started_) {
+        return;
+    }
+    started_ = false;
+    if (host_ != nullptr) {
+        // The ImGui-backed GUI must not outlive ImGui.
+        if (auto* gui = host_->service<GuiSystem>()) {
+            gui->setGui(nullptr);
+        }
+    }
+    if (renderService_ != nullptr) {
+        renderService_->detach();
+        renderService_ = nullptr;
+    }
+    input_.shutdown();
+    if (scene_ != nullptr) {
+        scene_->shutdown();
+    }
+    imgui_.shutdown();
+    window_.shutdown();
+}
+
+bool DesktopBackend::pollEvents() {
+    bool keepRunning = true;
+    input_.beginFrame(window_.windowSize(), window_.drawableSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        imgui_.processEvent(event);
+        input_.handleEvent(event);
+        if (event.type == SDL_QUIT) {
+            keepRunning = false;
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                keepRunning = false;
+            } else if (event.key.keysym.sym == SDLK_F11) {
+                window_.toggleFullscreen();
+            }
+        }
+    }
+    input_.endFrame();
+    return keepRunning;
+}
+
+FrameSample DesktopBackend::runFrame(float dt, bool measure) {
+    Host& host = *host_;
+    // The drawable may have changed size since the last frame: the camera and the UI follow.
+    Vec2 size = window_.drawableSize();
+    host.setScreenSize(size);
+    window_.beginFrame();
+    imgui_.beginFrame(size.x / window_.windowSize().x, input_.pointerPixels(),
+                      input_.pointerDownForUi());
+    canvas_->beginFrame();
+    renderService_->resetTimes();
+
+    double stepCpu = FrameProfile::threadCpuMs();
+    host.step(dt);
+    stepCpu = FrameProfile::threadCpuMs() - stepCpu - renderService_->lastCpuMs();
+
+    double cpu = FrameProfile::threadCpuMs();
+    double process = FrameProfile::processCpuMs();
+    double wall = FrameProfile::wallMs();
+    canvas_->endFrame();
+    imgui_.endFrame();
+    FrameSample s;
+    if (measure) {
+        glFinish();  // the software renderer's worker threads finish the frame here
+        s.stepCpuMs = stepCpu;
+        s.renderCpuMs = FrameProfile::threadCpuMs() - cpu + renderService_->lastCpuMs();
+        // The render pass inside the step ran on this thread alone (GL work is deferred).
+        s.renderProcessMs = FrameProfile::processCpuMs() - process + renderService_->lastCpuMs();
+        s.renderWallMs = FrameProfile::wallMs() - wall + renderService_->lastWallMs();
+    }
+    return s;
+}
+
+bool DesktopBackend::takeScreenshot(const std::string& path) {
+    Vec2 size = window_.drawableSize();
+    RgbaImage image = Screenshot::capture(static_cast<int>(size.x), static_cast<int>(size.y));
+    std::string error;
+    if (!Screenshot::writePng(path, image, error)) {
+        host_->log().error("desktop: cannot write screenshot " + path + ": " + error);
+        return false;
+    }
+    host_->log().info("desktop: screenshot " + path + " (" + std::to_string(image.width) + "x" +
+                      std::to_string(image.height) + ")");
+    return true;
+}
+
+int DesktopBackend::run() {
+    if (!started_) {
+        return 1;
+    }
+    const bool scripted = script_.loaded();
+    const bool fixed = options_.fixedDt > 0.0f;
+    int frames = options_.frames;
+    if (!options_.screenshotPath.empty() && frames <= 0) {
+        frames = 1;
+    }
+    int status = 0;
+    double last = FrameProfile::wallMs();
+    for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
+        double start = FrameProfile::wallMs();
+        std::string scriptShot;
+        if (scripted) {
+            ScriptStatus s = script_.beforeFrame(*host_, window_);
+            if (s == ScriptStatus::Failed) {
+                std::fprintf(stderr, "gearfuse: %s\n", script_.error().c_str());
+                status = 2;
+                break;
+            }
+            if (s == ScriptStatus::Finished) {
+                break;
+            }
+            scriptShot = script_.screenshotRequest();
+        }
+        if (!pollEvents()) {
+            break;
+        }
+        float dt = fixed ? options_.fixedDt
+                         : (frame == 0 ? kDefaultDt
+                                       : std::clamp(static_cast<float>((start - last) / 1000.0),
+                                                    0.0f, kLongestDt));
+        last = start;
+        bool measure = options_.profile && static_cast<std::size_t>(frame) >= kWarmupFrames;
+        FrameSample sample = runFrame(dt, measure);
+        bool lastFrame = frames > 0 && frame + 1 == frames;
+        if (!scriptShot.empty() && !takeScreenshot(scriptShot)) {
+            status = 1;
+        }
+        if (lastFrame && !options_.screenshotPath.empty() &&
+            !takeScreenshot(options_.screenshotPath)) {
+            status = 1;
+        }
+        window_.endFrame();
+        if (measure) {
+            sample.frameWallMs = FrameProfile::wallMs() - start;
+            profile_.add(sample);
+        }
+        // Without vsync (or a display that ignores it) keep to about 60 frames per second.
+        if (!fixed && !window_.vsync()) {
+            double spent = FrameProfile::wallMs() - start;
+            if (spent < kFrameBudgetMs) {
+                std::this_thread::sleep_for(
+                    std::chrono::microseconds(static_cast<long>((kFrameBudgetMs - spent) * 1000)));
+            }
+        }
+    }
+    if (options_.profile) {
+        Vec2 size = window_.drawableSize();
+        std::printf("%s\n", profile_
+                                .summary(std::to_string(static_cast<int>(size.x)) + "x" +
+                                         std::to_string(static_cast<int>(size.y)) + " on " +
+                                         window_.glDescription())
+                                .c_str());
+    }
+    return status;
+}
+
+}  // namespace gf

@@ -1,0 +1,255 @@
+// Plays desktop scripts by pushing SDL events; entity targets are projected with the main camera
+// (world entities) or taken from the centre of their rectangle (UI widgets).
+#include "platform/desktop/DesktopScript.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/Camera.h"
+#include "host/Host.h"
+#include "host/RectTransform.h"
+#include "platform/desktop/DesktopWindow.h"
+
+namespace gf {
+
+namespace {
+
+constexpr SDL_TouchID kScriptTouch = 4242;
+constexpr SDL_FingerID kScriptFinger = 1;
+
+nlohmann::json vec(Vec3 v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+bool DesktopScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        auto first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos || text[first] == '#') {
+            continue;
+        }
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains("do") ||
+            !json["do"].is_string()) {
+            error = path + ":" + std::to_string(line) + ": not a JSON object with \"do\"";
+            return false;
+        }
+        commands_.push_back({line, std::move(json)});
+    }
+    loaded_ = true;
+    return true;
+}
+
+bool DesktopScript::fail(const Command& command, const std::string& why) {
+    error_ = "script line " + std::to_string(command.line) + ": " + why;
+    return false;
+}
+
+ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
+    screenshot_.clear();
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return ScriptStatus::Running;
+    }
+    while (next_ < commands_.size()) {
+        const Command& command = commands_[next_++];
+        const std::string op = command.json["do"].get<std::string>();
+        if (op == "frames") {
+            int count = command.json.value("count", 1);
+            if (count < 0) {
+                fail(command, "\"count\" must not be negative");
+                return ScriptStatus::Failed;
+            }
+            if (count > 0) {
+                framesLeft_ = count - 1;
+                return ScriptStatus::Running;
+            }
+            continue;
+        }
+        if (op == "screenshot") {
+            if (!command.json.contains("file") || !command.json["file"].is_string()) {
+                fail(command, "\"screenshot\" needs \"file\"");
+                return ScriptStatus::Failed;
+            }
+            screenshot_ = command.json["file"].get<std::string>();
+            return ScriptStatus::Running;
+        }
+        if (!execute(command, host, window)) {
+            return ScriptStatus::Failed;
+        }
+    }
+    return ScriptStatus::Finished;
+}
+
+bool DesktopScript::execute(const Command& command, Host& host, DesktopWindow& window) {
+    const std::string op = command.json["do"].get<std::string>();
+    try {
+        if (op == "pointer") {
+            return pointer(command, host, window);
+        }
+        if (op == "key") {
+            return key(command);
+        }
+        if (op == "probe") {
+            return probe(command, host);
+        }
+        if (op == "resize") {
+            int w = command.json.at("width").get<int>();
+            int h = command.json.at("height").get<int>();
+            if (w <= 0 || h <= 0) {
+                return fail(command, "\"width\" and \"height\" must be positive");
+            }
+            SDL_SetWindowSize(window.sdlWindow(), w, h);
+            return true;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return fail(command, std::string("bad field: ") + e.what());
+    }
+    return fail(command, "unknown command \"" + op + "\"");
+}
+
+Entity* DesktopScript::findEntity(const Command& command, Host& host) {
+    const nlohmann::json& j = command.json;
+    if (!j.contains("entity") || !j["entity"].is_string()) {
+        fail(command, "needs \"x\" and \"y\" or \"entity\"");
+        return nullptr;
+    }
+    // "name#k" is the k-th active entity of that name, as in the headless driver.
+    std::string name = j["entity"].get<std::string>();
+    int occurrence = 0;
+    if (auto hash = name.rfind('#'); hash != std::string::npos) {
+        try {
+            occurrence = std::stoi(name.substr(hash + 1));
+        } catch (const std::exception&) {
+            fail(command, "bad entity name \"" + name + "\"");
+            return nullptr;
+        }
+        name = name.substr(0, hash);
+    }
+    Entity* entity = host.find(name, occurrence);
+    if (entity == nullptr) {
+        fail(command, "no active entity \"" + j["entity"].get<std::string>() + "\"");
+    }
+    return entity;
+}
+
+bool DesktopScript::screenPosition(const Command& command, Host& host, Entity& entity,
+                                   Vec2& pixels) {
+    if (auto* rect = entity.getComponent<RectTransform>()) {
+        Rect r = rect->screenRect(host);
+        pixels = Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        return true;
+    }
+    Camera* camera = Camera::main(host);
+    if (camera == nullptr) {
+        return fail(command, "no main camera to project \"" + entity.name() + "\"");
+    }
+    Vec3 screen = camera->worldToScreenPoint(entity.position());
+    pixels = Vec2{screen.x, screen.y};
+    return true;
+}
+
+bool DesktopScript::resolve(const Command& command, Host& host, Vec2& pixels) {
+    const nlohmann::json& j = command.json;
+    if (j.contains("x") && j.contains("y")) {
+        pixels = Vec2{j["x"].get<float>(), j["y"].get<float>()};
+        return true;
+    }
+    Entity* entity = findEntity(command, host);
+    return entity != nullptr && screenPosition(command, host, *entity, pixels);
+}
+
+bool DesktopScript::pointer(const Command& command, Host& host, DesktopWindow& window) {
+    std::string phase = command.json.value("phase", "");
+    if (phase != "down" && phase != "move" && phase != "up") {
+        return fail(command, "\"phase\" must be \"down\", \"move\" or \"up\"");
+    }
+    Vec2 pixels;
+    if (!resolve(command, host, pixels)) {
+        return false;
+    }
+    bool touch = command.json.value("device", "mouse") == "touch";
+    Vec2 drawable = window.drawableSize();
+    Vec2 units = pixels * window.windowSize() / drawable;  // mouse events carry window units
+    Vec2 lastUnits = lastPointer_ * window.windowSize() / drawable;
+    SDL_Event e{};
+    if (touch) {
+        e.type = phase == "down" ? SDL_FINGERDOWN : phase == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+        e.tfinger.touchId = kScriptTouch;
+        e.tfinger.fingerId = kScriptFinger;
+        e.tfinger.x = pixels.x / drawable.x;
+        e.tfinger.y = pixels.y / drawable.y;
+        e.tfinger.dx = (pixels.x - lastPointer_.x) / drawable.x;
+        e.tfinger.dy = (pixels.y - lastPointer_.y) / drawable.y;
+        e.tfinger.pressure = phase == "up" ? 0.0f : 1.0f;
+    } else if (phase == "move") {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window.sdlWindow());
+        e.motion.x = static_cast<Sint32>(units.x);
+        e.motion.y = static_cast<Sint32>(units.y);
+        e.motion.xrel = static_cast<Sint32>(units.x - lastUnits.x);
+        e.motion.yrel = static_cast<Sint32>(units.y - lastUnits.y);
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.type = phase == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window.sdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == "down" ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(units.x);
+        e.button.y = static_cast<Sint32>(units.y);
+    }
+    lastPointer_ = pixels;
+    if (SDL_PushEvent(&e) < 0) {
+        return fail(command, std::string("cannot queue the event: ") + SDL_GetError());
+    }
+    std::printf("{\"pointer\": \"%s\", \"x\": %.1f, \"y\": %.1f}\n", phase.c_str(), pixels.x,
+                pixels.y);
+    std::fflush(stdout);
+    return true;
+}
+
+bool DesktopScript::key(const Command& command) {
+    std::string name = command.json.value("key", "");
+    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) {
+        return fail(command, "unknown key \"" + name + "\"");
+    }
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&e);
+    }
+    return true;
+}
+
+bool DesktopScript::probe(const Command& command, Host& host) {
+    Entity* entity = findEntity(command, host);
+    Vec2 pixels;
+    if (entity == nullptr || !screenPosition(command, host, *entity, pixels)) {
+        return false;
+    }
+    nlohmann::json out{{"probe", command.json["entity"]},
+                       {"id", entity->id()},
+                       {"screen", {pixels.x, pixels.y}},
+                       {"position", vec(entity->position())}};
+    std::printf("%s\n", out.dump().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace gf

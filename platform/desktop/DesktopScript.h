@@ -1,0 +1,58 @@
+// A script for the desktop window, in the headless driver's JSON Lines form: "frames", "pointer"
+// (x/y pixels or an entity, optionally "device": "touch"), "key", "resize", "probe" and
+// "screenshot". Pointer and key commands become SDL events, so the window takes them through the
+// very path a player's mouse, finger or keyboard takes. docs/DESKTOP.md lists the commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/Types.h"
+
+namespace gf {
+
+class Host;
+class Entity;
+class DesktopWindow;
+
+enum class ScriptStatus { Running, Finished, Failed };
+
+class DesktopScript {
+  public:
+    bool load(const std::string& path, std::string& error);
+    bool loaded() const { return !commands_.empty() || loaded_; }
+
+    // Before each frame's events are polled: carries out commands until one needs a frame.
+    // Running: run this frame. Finished: the script is done, run no more frames. Failed: error().
+    ScriptStatus beforeFrame(Host& host, DesktopWindow& window);
+
+    // Where the picture of this frame goes, empty when the script wants none.
+    const std::string& screenshotRequest() const { return screenshot_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    struct Command {
+        int line;
+        nlohmann::json json;
+    };
+    bool execute(const Command& command, Host& host, DesktopWindow& window);
+    bool pointer(const Command& command, Host& host, DesktopWindow& window);
+    bool key(const Command& command);
+    bool probe(const Command& command, Host& host);
+    bool resolve(const Command& command, Host& host, Vec2& pixels);
+    Entity* findEntity(const Command& command, Host& host);
+    bool screenPosition(const Command& command, Host& host, Entity& entity, Vec2& pixels);
+    bool fail(const Command& command, const std::string& why);
+
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    int framesLeft_ = 0;
+    std::string screenshot_;
+    std::string error_;
+    Vec2 lastPointer_{0.0f};
+    bool loaded_ = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,148 @@
+// Draws the scene through the main camera. The scene is left-handed (the camera's view matrix
+// flips z), so front faces arrive clockwise on screen.
+#include "platform/desktop/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "host/Camera.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/Material.h"
+#include "host/Renderer.h"
+#include "platform/desktop/SceneShaders.h"
+
+namespace gf {
+
+namespace {
+
+const Color kNoCameraColor{0.12f, 0.14f, 0.18f, 1.0f};
+
+}  // namespace
+
+bool SceneRenderer::init(GlslDialect dialect, std::string& error) {
+    if (!lit_.init(dialect, shaders::kLitVertex, shaders::kLitFragment, error)) {
+        return false;
+    }
+    if (!particles_.init(dialect, error)) {
+        return false;
+    }
+    ground_.init(ProceduralMesh::plane(Vec3(look_.groundExtent, 0.0f, look_.groundExtent)));
+    return true;
+}
+
+void SceneRenderer::shutdown() {
+    for (auto& [key, mesh] : meshes_) {
+        mesh.shutdown();
+    }
+    meshes_.clear();
+    ground_.shutdown();
+    particles_.shutdown();
+    lit_.shutdown();
+}
+
+const GlMesh& SceneRenderer::meshFor(const std::string& shape, Vec3 size) {
+    MeshShape kind = ProceduralMesh::shapeFromName(shape);
+    auto key = std::make_tuple(static_cast<int>(kind), size.x, size.y, size.z);
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) {
+        it = meshes_.emplace(key, GlMesh{}).first;
+        it->second.init(ProceduralMesh::build(kind, size));
+    }
+    return it->second;
+}
+
+void SceneRenderer::collect(Host& host, const Camera& camera) {
+    opaque_.clear();
+    seeThrough_.clear();
+    Vec3 eye = camera.entity().position();
+    for (Renderer* r : host.componentsOfType<Renderer>()) {
+        // Only what is active: hidden entities (a board put away for the battle) do not draw.
+        if (!r->attached() || !r->isActiveAndEnabled()) {
+            continue;
+        }
+        const Material* m = r->drawnMaterial();
+        Color color = r->color("_Color");
+        if (m != nullptr && m->hasColor("_DyeColor")) {
+            Color dye = m->color("_DyeColor");
+            color = Color(Vec3(color) * Vec3(dye), color.a * dye.a);
+        }
+        Entity& e = r->entity();
+        DrawItem item{&meshFor(r->shape, r->size), e.worldMatrix(), color,
+                      m != nullptr && m->shading == "unlit", glm::length(e.position() - eye)};
+        (color.a < 0.999f ? seeThrough_ : opaque_).push_back(item);
+    }
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::drawItem(const DrawItem& item) {
+    lit_.set("uModel", item.model);
+    lit_.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+    lit_.set("uColor", item.color);
+    lit_.set("uUnlit", item.unlit ? 1.0f : 0.0f);
+    item.mesh->draw();
+}
+
+void SceneRenderer::draw(Host& host, Vec2 drawableSize) {
+    Camera* camera = Camera::main(host);
+    Color background = camera != nullptr ? camera->backgroundColor : kNoCameraColor;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lastDraws_ = 0;
+    if (camera == nullptr) {
+        return;
+    }
+    glm::mat4 viewProj = camera->projectionMatrix(drawableSize) * camera->viewMatrix();
+    Vec3 eye = camera->entity().position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    lit_.use();
+    lit_.set("uViewProj", viewProj);
+    lit_.set("uLightDir", look_.towardLight);
+    lit_.set("uLightColor", look_.lightColor);
+    lit_.set("uSkyAmbient", look_.skyAmbient);
+    lit_.set("uGroundAmbient", look_.groundAmbient);
+    lit_.set("uCameraPos", eye);
+    lit_.set("uFogColor", Vec3(background));
+    lit_.set("uFogRange", Vec2(look_.fogStart, look_.fogEnd));
+
+    collect(host, *camera);
+    glm::mat4 groundModel = glm::translate(glm::mat4(1.0f), Vec3(eye.x, look_.groundY, eye.z));
+    drawItem(DrawItem{&ground_, groundModel, look_.groundColor, false, 0.0f});
+    for (const DrawItem& item : opaque_) {
+        drawItem(item);
+    }
+    if (!seeThrough_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : seeThrough_) {
+            drawItem(item);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    lastDraws_ = opaque_.size() + seeThrough_.size();
+
+    particles_.draw(host, viewProj, camera->entity().rotation());
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace gf

@@ -1,0 +1,68 @@
+// The 3D pass: clears to the main camera's background, draws a ground plane, every active
+// renderer's shape in its drawn material ("_Color", tinted by "_DyeColor"), one directional
+// light, then the particle bursts. Meshes are built once per shape and size and kept.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/Types.h"
+#include "platform/desktop/GlMesh.h"
+#include "platform/desktop/GlShader.h"
+#include "platform/desktop/ParticleRenderer.h"
+
+namespace gf {
+
+class Host;
+class Renderer;
+class Camera;
+
+// The look of the scene; one place to tune it.
+struct SceneLook {
+    Vec3 towardLight = glm::normalize(Vec3(-0.45f, 1.0f, -0.55f));
+    Vec3 lightColor{0.66f, 0.64f, 0.60f};
+    Vec3 skyAmbient{0.44f, 0.46f, 0.50f};
+    Vec3 groundAmbient{0.24f, 0.22f, 0.21f};
+    Color groundColor{0.42f, 0.50f, 0.40f, 1.0f};
+    float groundY = -0.02f;  // just under a board standing at y = 0
+    float groundExtent = 400.0f;
+    float fogStart = 30.0f;
+    float fogEnd = 90.0f;
+};
+
+class SceneRenderer {
+  public:
+    bool init(GlslDialect dialect, std::string& error);
+    void shutdown();
+    void draw(Host& host, Vec2 drawableSize);
+
+    const SceneLook& look() const { return look_; }
+    std::size_t meshCount() const { return meshes_.size(); }
+    std::size_t lastDrawCount() const { return lastDraws_; }
+
+  private:
+    struct DrawItem {
+        const GlMesh* mesh;
+        glm::mat4 model;
+        Color color;
+        bool unlit;
+        float depth;  // distance from the camera, for sorting see-through shapes
+    };
+    const GlMesh& meshFor(const std::string& shape, Vec3 size);
+    void collect(Host& host, const Camera& camera);
+    void drawItem(const DrawItem& item);
+
+    SceneLook look_;
+    GlShader lit_;
+    ParticleRenderer particles_;
+    GlMesh ground_;
+    std::map<std::tuple<int, float, float, float>, GlMesh> meshes_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> seeThrough_;
+    std::size_t lastDraws_ = 0;
+};
+
+}  // namespace gf
