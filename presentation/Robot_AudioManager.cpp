@@ -1,5 +1,4 @@
-// The sound manager: registration, one audio source per table entry, play and
-// pause by name.
+// The sound manager: registration, one audio source per table entry, play and pause by name.
 #include "presentation/Robot_AudioManager.h"
 
 #include "host/AudioClip.h"
@@ -15,8 +14,7 @@ Ref<Robot_AudioManager> Robot_AudioManager::instance;
 
 namespace {
 
-// The ranges a designer may give an entry; a value outside them is refused with
-// the file.
+// The ranges a designer may give an entry; a value outside them is refused with the file.
 void checkRange(RecordReader& r, const char* key, float v, float low, float high,
                 const char* expected) {
     if (r.has(key) && !(v >= low && v <= high)) {
@@ -101,8 +99,7 @@ void Robot_AudioManager::RobotPlaysound(const std::string& sound) {
         return;
     }
     Random& random = host().random();
-    // Volume first, then pitch: two independent draws over the full width of each
-    // spread.
+    // Volume first, then pitch: two independent draws over the full width of each spread.
     const float a = random.range(-s->volumeVariance / 2.0f, s->volumeVariance / 2.0f);
     const float b = random.range(-s->pitchVariance / 2.0f, s->pitchVariance / 2.0f);
     s->source->volume = s->volume * (1.0f + a);

@@ -1,5 +1,4 @@
-// The orbit camera's first-frame angles and its per-frame zoom, turn, clamp and
-// easing.
+// The orbit camera's first-frame angles and its per-frame zoom, turn, clamp and easing.
 #include "presentation/Robot_CameraControll.h"
 
 #include <algorithm>
@@ -14,8 +13,8 @@ namespace gf {
 
 namespace {
 
-// The factor on pointer motion is fixed, not the frame time: a drag turns as
-// far whatever the frame rate.
+// The factor on pointer motion is fixed, not the frame time: a drag turns as far whatever the frame
+// rate.
 constexpr float kTurnFactor = 0.02f;
 
 float wrapDegrees(float degrees) {
@@ -26,8 +25,7 @@ float wrapDegrees(float degrees) {
     return w >= 360.0f ? 0.0f : w;
 }
 
-// Low bound first, then high: defined (high wins) even when a scene gives min
-// above max.
+// Low bound first, then high: defined (high wins) even when a scene gives min above max.
 float clampTo(float v, float low, float high) {
     return std::min(std::max(v, low), high);
 }
@@ -58,8 +56,7 @@ Vec2 Robot_CameraControll::yawPitchOf(Quat q) {
     if (std::abs(sinPitch) < 0.9999f) {
         yaw = std::atan2(m[2][0], m[2][2]);
     } else {
-        // Looking straight up or down: roll and yaw turn about the same axis; give
-        // it all to yaw.
+        // Looking straight up or down: roll and yaw turn about the same axis; give it all to yaw.
         yaw = std::atan2(-m[0][2], m[0][0]);
     }
     return {wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(pitch))};
@@ -106,8 +103,8 @@ void Robot_CameraControll::onUpdate() {
     y = ClampAngle(y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
 
     const Quat q = orbitRotation(y, x);
-    // The offset alone is turned, then moved to the target: the sphere is centred
-    // on the target wherever it stands.
+    // The offset alone is turned, then moved to the target: the sphere is centred on the target
+    // wherever it stands.
     const Vec3 p = target->position() + q * Vec3(0.0f, 0.0f, -distance);
 
     const float f = clampTo(static_cast<float>(cameraSpeed) * host().deltaTime(), 0.0f, 1.0f);

@@ -1,6 +1,5 @@
-// The model visual control: idle clips and hidden gun fire on creation, the
-// team colour on the first frame, and the two immediate-mode toggles for
-// running and firing.
+// The model visual control: idle clips and hidden gun fire on creation, the team colour on the
+// first frame, and the two immediate-mode toggles for running and firing.
 #include "presentation/Robot_Merge_Controll.h"
 
 #include "host/Animation.h"
@@ -67,8 +66,7 @@ void Robot_Merge_Controll::onGui(ImmediateGui& gui) {
 }
 
 void Robot_Merge_Controll::SetTeamColor(Entity& trans) {
-    // Own material instances only: the shared material keeps its colour for other
-    // models.
+    // Own material instances only: the shared material keeps its colour for other models.
     for (const auto& c : trans.components()) {
         if (auto* renderer = dynamic_cast<Renderer*>(c.get())) {
             renderer->setColor("_DyeColor", teamColor);

@@ -1,5 +1,4 @@
-// The particle burst: registration as the run's single burst, and its play
-// operation.
+// The particle burst: registration as the run's single burst, and its play operation.
 #include "presentation/Robot_Particaleffect.h"
 
 #include "host/Entity.h"
@@ -25,8 +24,7 @@ void Robot_Particaleffect::onCreate() {
 }
 
 void Robot_Particaleffect::Robotplaypop() {
-    // A burst entity without a particle system is a broken scene; it simply shows
-    // nothing.
+    // A burst entity without a particle system is a broken scene; it simply shows nothing.
     if (auto* particles = entity().getComponent<ParticleSystem>()) {
         particles->play();
     }

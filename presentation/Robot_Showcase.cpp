@@ -1,27 +1,28 @@
-// The robot showcase: opening hides the menu and its camera, shows one kind at
-// a time on a turning table, and closing brings the menu back as it was.
+// The robot showcase: opening hides the menu and its camera and shows one kind at a time on the
+// turning table; closing brings the menu back as it was.
 #include "presentation/Robot_Showcase.h"
 
 #include "flow/Robot_levelloder.h"
 #include "host/Camera.h"
 #include "host/Host.h"
+#include "host/ReadOnlyField.h"
 
 namespace gf {
 
 void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
     d.field("view", &Robot_Showcase::view);
     d.field("openButton", &Robot_Showcase::openButton);
-    d.field("turntable", &Robot_Showcase::turntable);
     d.field("models", &Robot_Showcase::models);
-    d.field("turnSpeed", &Robot_Showcase::turnSpeed);
+    d.field("kindLabel", &Robot_Showcase::kindLabel);
     d.field("index", &Robot_Showcase::index);
-    d.field("open", &Robot_Showcase::open);
+    readOnlyField<bool>(d, "open", [](const Robot_Showcase& s) { return s.open; });
     d.op("Open", &Robot_Showcase::Open);
     d.op("Close", &Robot_Showcase::Close);
     d.op("Next", &Robot_Showcase::Next);
     d.op("Previous", &Robot_Showcase::Previous);
 }
 
+// The menu loader's panel covers the whole screen, so it must make way for the showcase.
 Entity* Robot_Showcase::menuPanel() const {
     for (auto* loader : host().componentsOfType<Robot_levelloder>()) {
         if (loader->Menu) {
@@ -31,6 +32,7 @@ Entity* Robot_Showcase::menuPanel() const {
     return nullptr;
 }
 
+// The open button belongs to the menu: it goes when the menu goes (the loading panel, say).
 void Robot_Showcase::onUpdate() {
     if (openButton) {
         Entity* menu = menuPanel();
@@ -38,11 +40,6 @@ void Robot_Showcase::onUpdate() {
         if (openButton->activeSelf() != (menuShown && !open)) {
             openButton->setActive(menuShown && !open);
         }
-    }
-    if (open && turntable) {
-        const float step = glm::radians(turnSpeed * host().deltaTime());
-        turntable->setLocalRotation(glm::angleAxis(step, Vec3(0.0f, 1.0f, 0.0f)) *
-                                    turntable->localRotation());
     }
 }
 
@@ -117,6 +114,9 @@ void Robot_Showcase::showModel() {
         if (models[i]) {
             models[i]->setActive(static_cast<int>(i) == index);
         }
+    }
+    if (kindLabel && models[static_cast<std::size_t>(index)]) {
+        kindLabel->setText(models[static_cast<std::size_t>(index)]->name());
     }
 }
 

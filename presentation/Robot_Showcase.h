@@ -1,6 +1,5 @@
-// The robot showcase of the menu: one fighter kind at a time on a turntable,
-// viewed by its own orbit camera, opened from the menu and closed again, with
-// buttons to step through the kinds.
+// The robot showcase of the menu: one fighter kind at a time on a turntable, viewed by its own
+// orbit camera, opened from the menu and closed again, with buttons to step through the kinds.
 #pragma once
 
 #include <vector>
@@ -8,6 +7,7 @@
 #include "host/Component.h"
 #include "host/Entity.h"
 #include "host/Ref.h"
+#include "host/Text.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
@@ -25,11 +25,10 @@ class Robot_Showcase : public Component {
     void Next();
     void Previous();
 
-    Ref<Entity> view;        // camera, turntable and controls; shown only while open
-    Ref<Entity> openButton;  // shown while the menu is, and the showcase closed
-    Ref<Entity> turntable;
+    Ref<Entity> view;                 // camera, turntable and controls; shown only while open
+    Ref<Entity> openButton;           // shown while the menu is, and the showcase closed
     std::vector<Ref<Entity>> models;  // one per kind, weakest first
-    float turnSpeed = 30.0f;          // degrees per second
+    Ref<Text> kindLabel;              // shows the name of the kind on the table
     int index = 0;
 
   private:
