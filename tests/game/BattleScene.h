@@ -93,6 +93,9 @@ class BattleScene {
         return id;
     }
 
+    // Any other root entity (ids from 2000 up are free).
+    void extra(json entity) { roots_.push_back(std::move(entity)); }
+
     json build() const {
         json entities = json::array();
         // The manager and the UI first: their creation hooks fill the slots either way, but this is

@@ -1,6 +1,5 @@
 // Base fixture of the game's behaviour tests: a fresh Host on the game's assets with preferences
-// in memory, every component type registered and the headless services installed, plus helpers
-// to load scenes and run frames.
+// in memory and every component type registered, plus helpers to load scenes and run frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,10 +17,8 @@
 #include "battle/BattleTypes.h"
 #include "board/BoardTypes.h"
 #include "flow/FlowTypes.h"
-#include "host/Builtins.h"
 #include "host/Entity.h"
 #include "host/Host.h"
-#include "platform/headless/HeadlessServices.h"
 #include "presentation/PresentationTypes.h"
 
 namespace gf::test {
@@ -37,17 +34,13 @@ inline HostConfig gameHostConfig() {
 class GameFixture : public ::testing::Test {
   protected:
     explicit GameFixture(HostConfig config = gameHostConfig()) : host_(std::move(config)) {
+        // The host brings the built-in types and services itself; the game's types come here.
         TypeRegistry& types = host_.types();
-        if (types.find("Camera") == nullptr) {
-            registerBuiltins(types);
-        }
         registerBoardTypes(types);
         registerBattleTypes(types);
         registerFlowTypes(types);
         registerPresentationTypes(types);
         registerAdsTypes(types);
-        // Physics, audio recording, GUI recording and the null renderer, as the headless game has.
-        installHeadlessServices(host_);
     }
 
     Host& host() { return host_; }

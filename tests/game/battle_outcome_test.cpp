@@ -9,7 +9,9 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
+#include "host/AudioSystem.h"
 #include "host/Image.h"
+#include "host/ParticleSystem.h"
 
 namespace gf::test {
 namespace {
@@ -87,6 +89,52 @@ TEST_F(Outcome, TheLastEnemyFallingWinsAtTheWinnersNextSearch) {
     EXPECT_FALSE(manager().over);  // nobody has searched yet
     seconds(0.5);                  // the winner's next wait ends on a missing target
     EXPECT_TRUE(manager().over);
+    EXPECT_EQ(shownPanel(), "win");
+}
+
+nlohmann::json burstEntity() {
+    return {{"id", 2000},
+            {"name", "Burst"},
+            {"components",
+             {{{"type", "ParticleSystem"}, {"count", 20}, {"lifetime", 1.0}},
+              {{"type", "Robot_Particaleffect"}}}}};
+}
+
+TEST_F(Outcome, AWinPlaysPopAndFiresTheBurst) {
+    BattleScene scene;
+    scene.fighter("P", "playerdino", Vec3(0.0f));
+    scene.extra(burstEntity());
+    scene.extra({{"id", 2001},
+                 {"name", "Sounds"},
+                 {"components",
+                  {{{"type", "Robot_AudioManager"},
+                    {"sounds",
+                     {{{"name", "pop"},
+                       {"clip",
+                        {{"name", "pop"},
+                         {"kind", "tone"},
+                         {"frequency", 600},
+                         {"duration", 0.05}}}}}}}}}});
+    ASSERT_TRUE(loadSceneJson(scene.build()));
+    frames(1);
+    host().service<AudioSystem>()->takeEvents();
+    manager().Robotattack();
+    auto events = host().service<AudioSystem>()->takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].clip, "pop");
+    EXPECT_EQ(events[0].event, "play");
+    EXPECT_TRUE(find("Burst")->getComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(shownPanel(), "win");
+}
+
+TEST_F(Outcome, AWinWithoutASoundManagerStillFiresTheBurst) {
+    BattleScene scene;
+    scene.fighter("P", "playerdino", Vec3(0.0f));
+    scene.extra(burstEntity());
+    ASSERT_TRUE(loadSceneJson(scene.build()));
+    frames(1);
+    manager().Robotattack();
+    EXPECT_TRUE(find("Burst")->getComponent<ParticleSystem>()->isPlaying());
     EXPECT_EQ(shownPanel(), "win");
 }
 
