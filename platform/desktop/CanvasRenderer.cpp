@@ -127,8 +127,19 @@ void CanvasRenderer::draw(Host& host, Vec2 /*screenSize*/) {
 }
 
 void CanvasRenderer::drawPanel(ImDrawList& list, const Box& b, const Panel& panel) {
-    float rounding = std::min(layer_.toPoints(10.0f), (b.y1 - b.y0) * 0.2f);
-    list.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), toU32(panel.color), rounding);
+    // Round only the corners that stand free: a panel along a screen edge stays square there.
+    ImVec2 screen = ImGui::GetIO().DisplaySize;
+    bool left = b.x0 <= 0.5f;
+    bool top = b.y0 <= 0.5f;
+    bool right = b.x1 >= screen.x - 0.5f;
+    bool bottom = b.y1 >= screen.y - 0.5f;
+    ImDrawFlags corners = (left || top ? 0 : ImDrawFlags_RoundCornersTopLeft) |
+                          (right || top ? 0 : ImDrawFlags_RoundCornersTopRight) |
+                          (left || bottom ? 0 : ImDrawFlags_RoundCornersBottomLeft) |
+                          (right || bottom ? 0 : ImDrawFlags_RoundCornersBottomRight);
+    float rounding = corners == 0 ? 0.0f : std::min(layer_.toPoints(10.0f), (b.y1 - b.y0) * 0.2f);
+    list.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), toU32(panel.color), rounding,
+                       corners == 0 ? ImDrawFlags_RoundCornersNone : corners);
 }
 
 void CanvasRenderer::drawImage(ImDrawList& list, const UiElement& e, const Image& image) {

@@ -163,9 +163,12 @@ FrameSample DesktopBackend::runFrame(float dt, bool measure) {
     return s;
 }
 
-bool DesktopBackend::takeScreenshot(const std::string& path) {
+bool DesktopBackend::takeScreenshot(const std::string& path, float scale) {
     Vec2 size = window_.drawableSize();
     RgbaImage image = Screenshot::capture(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (scale != 1.0f) {
+        image = Screenshot::scaled(image, scale);
+    }
     std::string error;
     if (!Screenshot::writePng(path, image, error)) {
         host_->log().error("desktop: cannot write screenshot " + path + ": " + error);
@@ -214,11 +217,11 @@ int DesktopBackend::run() {
         bool measure = options_.profile && static_cast<std::size_t>(frame) >= kWarmupFrames;
         FrameSample sample = runFrame(dt, measure);
         bool lastFrame = frames > 0 && frame + 1 == frames;
-        if (!scriptShot.empty() && !takeScreenshot(scriptShot)) {
+        if (!scriptShot.empty() && !takeScreenshot(scriptShot, script_.screenshotScale())) {
             status = 1;
         }
         if (lastFrame && !options_.screenshotPath.empty() &&
-            !takeScreenshot(options_.screenshotPath)) {
+            !takeScreenshot(options_.screenshotPath, 1.0f)) {
             status = 1;
         }
         window_.endFrame();

@@ -55,7 +55,7 @@ class DesktopBackend {
   private:
     bool pollEvents();                             // false when the player asked to quit
     FrameSample runFrame(float dt, bool measure);  // the sample is filled when measuring
-    bool takeScreenshot(const std::string& path);
+    bool takeScreenshot(const std::string& path, float scale);
 
     Host* host_ = nullptr;
     DesktopOptions options_;

@@ -83,6 +83,15 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
                 return ScriptStatus::Failed;
             }
             screenshot_ = command.json["file"].get<std::string>();
+            screenshotScale_ = 1.0f;
+            if (command.json.contains("scale")) {
+                const nlohmann::json& scale = command.json["scale"];
+                if (!scale.is_number() || scale.get<float>() <= 0.0f || scale.get<float>() > 4.0f) {
+                    fail(command, "\"scale\" must be a number above 0 and at most 4");
+                    return ScriptStatus::Failed;
+                }
+                screenshotScale_ = scale.get<float>();
+            }
             return ScriptStatus::Running;
         }
         if (!execute(command, host, window)) {

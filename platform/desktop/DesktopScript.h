@@ -30,6 +30,7 @@ class DesktopScript {
 
     // Where the picture of this frame goes, empty when the script wants none.
     const std::string& screenshotRequest() const { return screenshot_; }
+    float screenshotScale() const { return screenshotScale_; }  // 1: the window's own size
     const std::string& error() const { return error_; }
 
   private:
@@ -50,6 +51,7 @@ class DesktopScript {
     std::size_t next_ = 0;
     int framesLeft_ = 0;
     std::string screenshot_;
+    float screenshotScale_ = 1.0f;
     std::string error_;
     Vec2 lastPointer_{0.0f};
     bool loaded_ = false;

@@ -22,6 +22,26 @@ namespace {
 
 const Color kNoCameraColor{0.12f, 0.14f, 0.18f, 1.0f};
 
+float luminance(Vec3 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The team dye paints the model in its colour while keeping the material's light and dark parts
+// apart: the dye's hue at the base colour's brightness (as far as the hue allows). A dye equal
+// to the base changes nothing.
+Color dyed(Color base, Color dye) {
+    float dyeLight = luminance(Vec3(dye));
+    if (dyeLight < 1e-4f) {
+        return Color(Vec3(dye), base.a * dye.a);
+    }
+    Vec3 rgb = Vec3(dye) * (luminance(Vec3(base)) / dyeLight);
+    float top = std::max({rgb.r, rgb.g, rgb.b});
+    if (top > 1.0f) {
+        rgb /= top;  // brighter than the hue allows: keep the hue
+    }
+    return Color(rgb, base.a * dye.a);
+}
+
 }  // namespace
 
 bool SceneRenderer::init(GlslDialect dialect, std::string& error) {
@@ -59,6 +79,7 @@ const GlMesh& SceneRenderer::meshFor(const std::string& shape, Vec3 size) {
 void SceneRenderer::collect(Host& host, const Camera& camera) {
     opaque_.clear();
     seeThrough_.clear();
+    lowest_ = look_.groundY;
     Vec3 eye = camera.entity().position();
     for (Renderer* r : host.componentsOfType<Renderer>()) {
         // Only what is active: hidden entities (a board put away for the battle) do not draw.
@@ -68,10 +89,13 @@ void SceneRenderer::collect(Host& host, const Camera& camera) {
         const Material* m = r->drawnMaterial();
         Color color = r->color("_Color");
         if (m != nullptr && m->hasColor("_DyeColor")) {
-            Color dye = m->color("_DyeColor");
-            color = Color(Vec3(color) * Vec3(dye), color.a * dye.a);
+            color = dyed(color, m->color("_DyeColor"));
         }
         Entity& e = r->entity();
+        glm::mat4 world = e.worldMatrix();
+        float halfHeight =
+            r->shape == "plane" ? 0.0f : 0.5f * r->size.y * glm::length(Vec3(world[1]));
+        lowest_ = std::min(lowest_, e.position().y - halfHeight);
         DrawItem item{&meshFor(r->shape, r->size), e.worldMatrix(), color,
                       m != nullptr && m->shading == "unlit", glm::length(e.position() - eye)};
         (color.a < 0.999f ? seeThrough_ : opaque_).push_back(item);
@@ -112,7 +136,7 @@ void SceneRenderer::draw(Host& host, Vec2 drawableSize) {
     lit_.use();
     lit_.set("uViewProj", viewProj);
     lit_.set("uLightDir", look_.towardLight);
-    lit_.set("uLightColor", look_.lightColor);
+    lit_.set("uLightColor", look_.lightColor());
     lit_.set("uSkyAmbient", look_.skyAmbient);
     lit_.set("uGroundAmbient", look_.groundAmbient);
     lit_.set("uCameraPos", eye);
@@ -120,7 +144,9 @@ void SceneRenderer::draw(Host& host, Vec2 drawableSize) {
     lit_.set("uFogRange", Vec2(look_.fogStart, look_.fogEnd));
 
     collect(host, *camera);
-    glm::mat4 groundModel = glm::translate(glm::mat4(1.0f), Vec3(eye.x, look_.groundY, eye.z));
+    // The ground lies under everything drawn, so a scene's own floor stays on top of it.
+    float groundY = std::min(look_.groundY, lowest_ - 0.03f);
+    glm::mat4 groundModel = glm::translate(glm::mat4(1.0f), Vec3(eye.x, groundY, eye.z));
     drawItem(DrawItem{&ground_, groundModel, look_.groundColor, false, 0.0f});
     for (const DrawItem& item : opaque_) {
         drawItem(item);

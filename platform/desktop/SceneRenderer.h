@@ -23,14 +23,17 @@ class Camera;
 // The look of the scene; one place to tune it.
 struct SceneLook {
     Vec3 towardLight = glm::normalize(Vec3(-0.45f, 1.0f, -0.55f));
-    Vec3 lightColor{0.66f, 0.64f, 0.60f};
     Vec3 skyAmbient{0.44f, 0.46f, 0.50f};
     Vec3 groundAmbient{0.24f, 0.22f, 0.21f};
     Color groundColor{0.42f, 0.50f, 0.40f, 1.0f};
-    float groundY = -0.02f;  // just under a board standing at y = 0
+    float groundY = -0.02f;  // highest ground: just under a board standing at y = 0
     float groundExtent = 400.0f;
     float fogStart = 30.0f;
     float fogEnd = 90.0f;
+
+    // Sun and sky add up to one on a surface that faces up: a tile shows its material's colour
+    // as it is, whatever the hour of this little world.
+    Vec3 lightColor() const { return (Vec3(1.0f) - skyAmbient) / towardLight.y; }
 };
 
 class SceneRenderer {
@@ -63,6 +66,7 @@ class SceneRenderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> seeThrough_;
     std::size_t lastDraws_ = 0;
+    float lowest_ = 0.0f;  // bottom of the lowest shape this frame
 };
 
 }  // namespace gf

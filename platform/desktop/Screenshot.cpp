@@ -2,6 +2,8 @@
 #include "platform/desktop/Screenshot.h"
 
 #include <epoxy/gl.h>
+#include <stb_image.h>
+#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -37,14 +39,49 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, std::
         error = "empty image";
         return false;
     }
+    // The window is opaque: three channels keep the files small.
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.pixels.size() / 4 * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        rgb.insert(rgb.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                   image.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
     errno = 0;
-    int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
-                            image.width * 4);
+    int ok =
+        stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
     if (ok == 0) {
         error = errno != 0 ? std::strerror(errno) : "could not write the file";
         return false;
     }
     return true;
+}
+
+bool Screenshot::readPng(const std::string& path, RgbaImage& image, std::string& error) {
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        const char* why = stbi_failure_reason();
+        error = why != nullptr ? why : "not an image";
+        return false;
+    }
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+RgbaImage Screenshot::scaled(const RgbaImage& image, float factor) {
+    RgbaImage out;
+    out.width = std::max(1, static_cast<int>(static_cast<float>(image.width) * factor + 0.5f));
+    out.height = std::max(1, static_cast<int>(static_cast<float>(image.height) * factor + 0.5f));
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) *
+                      4);
+    stbir_resize_uint8_srgb(image.pixels.data(), image.width, image.height, 0, out.pixels.data(),
+                            out.width, out.height, 0, 4, 3, 0);
+    return out;
 }
 
 }  // namespace gf
