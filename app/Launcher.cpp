@@ -13,7 +13,7 @@
 #include "host/Builtins.h"
 #include "host/Host.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/HeadlessServices.h"
+#include "platform/headless/ServiceCommands.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"
@@ -64,12 +64,10 @@ std::string defaultPrefsPath() {
 }
 
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
-    registerBuiltins(host.types());
-    registerGameTypes(host.types());
-    installHeadlessServices(host);
-    if (driver != nullptr) {
-        addServiceCommands(*driver);
+    if (host.types().find("Camera") == nullptr) {  // the host may have registered them already
+        registerBuiltins(host.types());
     }
+    registerGameTypes(host.types());
     setUpAds(host, options.ads, driver);
 }
 
@@ -98,6 +96,8 @@ int runHeadless(const AppOptions& options) {
     }
     std::ostream& dumps = options.dump.empty() ? std::cout : dumpFile;
     HeadlessDriver driver(host, dumps, std::cerr, options.dt);
+    installBuiltinHeadlessServices(host);
+    addBuiltinServiceCommands(driver);
     setUpHost(host, options, &driver);
 
     host.discoverScenes();

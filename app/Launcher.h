@@ -14,7 +14,8 @@ class HeadlessDriver;
 // The per-user preference file: $XDG_DATA_HOME/gearfuse/prefs.json, else
 // ~/.local/share/gearfuse/prefs.json; empty when neither variable is set.
 std::string defaultPrefsPath();
-// Registers every component type and adds the headless services and the ad network.
+// Registers every component type and adds the ad network (and, given a driver, its commands).
+// The back end adds its own services.
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
 // Runs the game headless under the scripted driver; returns the exit status.
 int runHeadless(const AppOptions& options);

@@ -46,7 +46,8 @@ std::string describeJson(const nlohmann::json& value) {
         if (flat) {
             return dumpJson(value);
         }
-        return "an array of " + std::to_string(value.size()) + " values";
+        return "an array of " + std::to_string(value.size()) +
+               (value.size() == 1 ? " value" : " values");
     }
     return describeScalar(value);
 }

@@ -186,8 +186,12 @@ void pref(HeadlessDriver& d, const json& c) {
 }
 
 void dump(HeadlessDriver& d, const json& c) {
+    if (!c.contains("what")) {
+        d.writeDump(d.state().dump());
+        return;
+    }
     std::vector<std::string> what;
-    if (c.contains("what")) {
+    {
         const json& w = c["what"];
         if (!w.is_array()) {
             throw CommandError("\"what\" must be a list of section names, got " + describeJson(w));

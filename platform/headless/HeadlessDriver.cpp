@@ -65,12 +65,17 @@ int HeadlessDriver::runLine(const std::string& raw, std::size_t number) {
         messages_ << where << message << std::endl;
         return status;
     };
-    std::string error;
-    auto parsed = parseJsonText(line, "line", error);
-    if (!parsed) {
-        return stop(kBadCommand, "not a JSON object: " + error.substr(error.find(": ") + 2));
+    nlohmann::json command;
+    try {
+        command = nlohmann::json::parse(line);
+    } catch (const nlohmann::json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 9: syntax error ..."
+        std::string what = e.what();
+        auto column = what.find("column ");
+        return stop(kBadCommand, "not a JSON object (" +
+                                     (column == std::string::npos ? what : what.substr(column)) +
+                                     ")");
     }
-    const nlohmann::json& command = *parsed;
     if (!command.is_object()) {
         return stop(kBadCommand, "expected a JSON object, got " + describeJson(command));
     }

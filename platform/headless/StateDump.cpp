@@ -5,7 +5,6 @@
 //        | names (findEntity) | paths (lookup, lookupEntity, navigate)
 #include "platform/headless/StateDump.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
 #include "host/Entity.h"
@@ -101,10 +100,14 @@ nlohmann::json StateDump::header() const {
     return out;
 }
 
+nlohmann::json StateDump::dump() {
+    return dump(sectionNames());
+}
+
 nlohmann::json StateDump::dump(const std::vector<std::string>& what) {
     nlohmann::json out = header();
     for (const auto& [name, section] : sections_) {
-        bool wanted = what.empty();
+        bool wanted = false;
         for (const auto& w : what) {
             wanted = wanted || w == name;
         }
@@ -128,9 +131,11 @@ nlohmann::json StateDump::entityJson(const Entity& e) const {
     for (const auto& c : e.children()) {
         children.push_back(c->id());
     }
-    glm::mat4 world = e.worldMatrix();
-    Vec3 scale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-               glm::length(Vec3(world[2])));
+    // The world ("lossy") scale: local scales multiplied up the parent chain.
+    Vec3 scale = e.localScale();
+    for (const Entity* p = e.parent(); p != nullptr; p = p->parent()) {
+        scale *= p->localScale();
+    }
     Quat r = e.rotation();
     nlohmann::json out = nlohmann::json::object();
     out["id"] = e.id();

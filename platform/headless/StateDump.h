@@ -32,7 +32,8 @@ class StateDump {
     bool hasSection(const std::string& name) const;
     std::vector<std::string> sectionNames() const;
 
-    // The whole dump, or the header and the named sections only (`what` empty: every section).
+    // The whole dump; or the header and the named sections only.
+    nlohmann::json dump();
     nlohmann::json dump(const std::vector<std::string>& what);
 
     struct Lookup {

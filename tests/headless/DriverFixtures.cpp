@@ -1,0 +1,48 @@
+// The driver tests' fixture components.
+#include "DriverFixtures.h"
+
+#include "host/Entity.h"
+
+namespace gf::test {
+
+void Counter::declare(TypeDecl<Counter>& d) {
+    d.field("count", &Counter::count);
+    d.field("speed", &Counter::speed);
+    d.field("buddy", &Counter::buddy);
+    d.op("bump", &Counter::bump);
+    d.op("add", &Counter::add);
+    d.op("say", &Counter::say);
+    d.op("hide", &Counter::hide);
+}
+
+void Counter::say(const std::string& text) {
+    host().log().info(entity().name() + " says " + text);
+}
+
+void Counter::hide() {
+    entity().setActive(false);
+}
+
+void PointerProbe::declare(TypeDecl<PointerProbe>& d) {
+    d.field("downs", &PointerProbe::downs);
+    d.field("ups", &PointerProbe::ups);
+    d.field("heldFrames", &PointerProbe::heldFrames);
+    d.field("at", &PointerProbe::at);
+    d.field("scroll", &PointerProbe::scroll);
+}
+
+void PointerProbe::onUpdate() {
+    Input& in = host().input();
+    downs += in.pointerWentDown() ? 1 : 0;
+    ups += in.pointerWentUp() ? 1 : 0;
+    heldFrames += in.pointerDown() ? 1 : 0;
+    at = in.pointerPosition();
+    scroll += in.axis("Mouse ScrollWheel");
+}
+
+void registerDriverFixtureTypes(TypeRegistry& types) {
+    types.add<Counter>("Counter");
+    types.add<PointerProbe>("PointerProbe");
+}
+
+}  // namespace gf::test

@@ -1,0 +1,40 @@
+// Component types for the driver's tests: a counter with operations, and a probe of the pointer.
+#pragma once
+
+#include <string>
+
+#include "host/Component.h"
+#include "host/Host.h"
+#include "host/TypeRegistry.h"
+
+namespace gf::test {
+
+class Counter : public Component {
+  public:
+    static void declare(TypeDecl<Counter>& d);
+    void bump() { ++count; }
+    void add(int n) { count += n; }
+    void say(const std::string& text);
+    void hide();
+
+    int count = 0;
+    float speed = 0.25f;
+    Ref<Entity> buddy;
+};
+
+// Counts the frames in which the primary pointer went down and up; keeps where it was.
+class PointerProbe : public Component {
+  public:
+    static void declare(TypeDecl<PointerProbe>& d);
+    void onUpdate() override;
+
+    int downs = 0;
+    int ups = 0;
+    int heldFrames = 0;
+    Vec2 at{0.0f};
+    float scroll = 0.0f;
+};
+
+void registerDriverFixtureTypes(TypeRegistry& types);
+
+}  // namespace gf::test

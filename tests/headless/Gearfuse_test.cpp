@@ -1,0 +1,144 @@
+// The gearfuse executable as outside tools run it: flags, scripts from a file or standard input,
+// dumps to standard output or a file, exit statuses 0, 1 and 2.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Gearfuse : public ::testing::Test {
+  protected:
+    Gearfuse() { fs::create_directories(dir); }
+    ~Gearfuse() override { fs::remove_all(dir); }
+
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Runs gearfuse with `args` (shell words) on the fixtures; `input` goes to standard input.
+    Outcome gearfuse(const std::string& args, const std::string& input = "") {
+        std::string in = dir + "/stdin";
+        std::ofstream(in) << input;
+        std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " GEARFUSE_BINARY " " + args + " <" + in +
+                          " >" + dir + "/out 2>" + dir + "/err";
+        int raw = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir + "/out");
+        r.err = slurp(dir + "/err");
+        return r;
+    }
+
+    const std::string fixtures = "--headless --assets tests/headless/fixtures --prefs :memory:";
+    const std::string scripts = "tests/headless/fixtures/scripts/";
+    std::string dir =
+        fs::temp_directory_path().string() + "/gearfuse_bin_" + std::to_string(::getpid());
+};
+
+TEST_F(Gearfuse, ScriptRunsToItsEndAndDumpsOneJsonLineEach) {
+    Outcome r = gearfuse(fixtures + " --script " + scripts + "plain.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first;
+    std::string second;
+    std::string rest;
+    ASSERT_TRUE(std::getline(lines, first));
+    ASSERT_TRUE(std::getline(lines, second));
+    EXPECT_FALSE(std::getline(lines, rest));
+    auto d = nlohmann::json::parse(first);
+    EXPECT_EQ(d["version"], 1);
+    EXPECT_EQ(d["scene"], 0);
+    EXPECT_EQ(d["entities"].size(), 5u);
+    EXPECT_EQ(d["prefs"]["Coin"], 25);
+    EXPECT_EQ(nlohmann::json::parse(second),
+              nlohmann::json::parse(R"({"version": 1, "frame": 9, "time": )" + d["time"].dump() +
+                                    R"(, "scene": 0, "prefs": {"Coin": 25}})"));
+}
+
+TEST_F(Gearfuse, ScriptFromStandardInputAndDumpsToAFile) {
+    std::string dumpFile = dir + "/dumps.jsonl";
+    Outcome r =
+        gearfuse(fixtures + " --dump " + dumpFile + " --seed 7 --dt 0.5 --screen 480x800",
+                 "{\"do\": \"frames\", \"count\": 2}\n{\"do\": \"dump\", \"what\": [\"prefs\"]}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    auto d = nlohmann::json::parse(slurp(dumpFile));
+    EXPECT_EQ(d["frame"], 2);
+    EXPECT_EQ(d["time"], 1.0);
+}
+
+TEST_F(Gearfuse, PreferenceFileCarriesOverToTheNextRun) {
+    std::string prefs = dir + "/prefs.json";
+    std::string flags = "--headless --assets tests/headless/fixtures --prefs " + prefs;
+    ASSERT_EQ(gearfuse(flags, "{\"do\": \"pref\", \"key\": \"level\", \"value\": 4}\n").status, 0);
+    Outcome r = gearfuse(flags, "{\"do\": \"expect\", \"path\": \"prefs.level\", \"equals\": 4}\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
+    const struct {
+        const char* what;
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"failed expect", fixtures + " --script " + scripts + "failing_expect.jsonl", 1,
+         "driver: " + scripts +
+             "failing_expect.jsonl:2: expect entity.Board.layer: expected 7, got 6"},
+        {"malformed line", fixtures + " --script " + scripts + "malformed.jsonl", 2,
+         "driver: " + scripts + "malformed.jsonl:4: not a JSON object"},
+        {"missing script", fixtures + " --script nowhere.jsonl", 2,
+         "cannot read script nowhere.jsonl"},
+        {"missing scene", fixtures + " --scene 7", 2,
+         "no scene with index 7 in tests/headless/fixtures/scenes (scenes there: 0, 1"},
+        {"scene that does not load", fixtures + " --scene 1", 2,
+         "scene: tests/headless/fixtures/scenes/01_driver.json: entities[0].components[0].type: "
+         "expected a registered component type, got \"PointerProbe\""},
+        {"missing assets", "--headless --assets no/such/dir", 2,
+         "assets folder no/such/dir does not exist"},
+        {"unknown flag", fixtures + " --bogus", 2,
+         "gearfuse: The following argument was not expected: --bogus"},
+        {"bad screen", fixtures + " --screen 720", 2, "--screen"},
+        {"bad ads mode", fixtures + " --ads sometimes", 2, "--ads"},
+        {"bad dt", fixtures + " --dt -1", 2, "--dt"},
+        {"bad scene", fixtures + " --scene one", 2, "--scene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r = gearfuse(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.out, IsEmpty());
+    }
+}
+
+TEST_F(Gearfuse, HelpListsTheFlags) {
+    Outcome r = gearfuse("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag : {"--headless", "--script", "--dump", "--scene", "--prefs", "--seed",
+                             "--dt", "--screen", "--assets", "--ads"}) {
+        EXPECT_THAT(r.out, HasSubstr(flag));
+    }
+}
+
+}  // namespace
