@@ -1,0 +1,61 @@
+// The battle's class-wide slots: the first manager of a scene takes the manager slot, the next
+// scene's manager takes it over, and a run that ends leaves every slot empty for the next run.
+#include <gtest/gtest.h>
+
+#include "BattleScene.h"
+#include "GameFixture.h"
+#include "battle/Robot_Bots.h"
+#include "battle/Robot_BotsManager.h"
+
+namespace gf::test {
+namespace {
+
+class Slots : public GameFixture {};
+
+TEST_F(Slots, TheFirstManagerOfASceneTakesTheSlotAndTheNextSceneTakesItOver) {
+    BattleScene scene;
+    scene.fighter("P", "playerdino", Vec3(0.0f));
+    auto json = scene.build();
+    json["entities"].push_back({{"id", 2000},
+                                {"name", "SecondManager"},
+                                {"components", {{{"type", "Robot_BotsManager"}}}}});
+    ASSERT_TRUE(loadSceneJson(json));
+    EXPECT_EQ(Robot_BotsManager::instance.get(), component<Robot_BotsManager>("BattleManager"));
+    EXPECT_EQ(Robot_Bots::instance.get(), component<Robot_Bots>("P"));
+    frames(1);
+    EXPECT_EQ(Robot_BotsManager::instance->playerbots.size(), 1u);
+    EXPECT_TRUE(component<Robot_BotsManager>("SecondManager")->playerbots.empty());
+
+    BattleScene next;
+    ASSERT_TRUE(loadSceneJson(next.build()));
+    ASSERT_NE(Robot_BotsManager::instance.get(), nullptr);
+    EXPECT_EQ(Robot_BotsManager::instance.get(), component<Robot_BotsManager>("BattleManager"));
+    EXPECT_TRUE(Robot_BotsManager::instance->playerbots.empty());
+    EXPECT_TRUE(Robot_Bots::instance.isNone());  // its fighter went with the old scene
+}
+
+TEST_F(Slots, ARunThatEndsLeavesTheSlotsEmpty) {
+    {
+        Host run(gameHostConfig());
+        registerBoardTypes(run.types());
+        registerBattleTypes(run.types());
+        registerFlowTypes(run.types());
+        registerPresentationTypes(run.types());
+        registerAdsTypes(run.types());
+        BattleScene scene;
+        scene.fighter("P", "playerdino", Vec3(0.0f));
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("gearfuse_slots_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << scene.build().dump();
+        ASSERT_TRUE(run.loadSceneFile(path.string(), 1));
+        std::filesystem::remove(path);
+        ASSERT_TRUE(Robot_BotsManager::instance);
+        ASSERT_TRUE(Robot_Bots::instance);
+    }
+    // Without the reset these would still name objects of the ended run's table.
+    EXPECT_EQ(Robot_BotsManager::instance.handle(), Handle{});
+    EXPECT_EQ(Robot_Bots::instance.handle(), Handle{});
+}
+
+}  // namespace
+}  // namespace gf::test
