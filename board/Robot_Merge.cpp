@@ -19,187 +19,182 @@ namespace {
 
 constexpr float kLiftHeight = 0.55f;
 constexpr float kMergeDropHeight = 0.15f;
-const char *const kPlayerTag = "playerdino";
-const char *const kTileTag = "grid";
+const char* const kPlayerTag = "playerdino";
+const char* const kTileTag = "grid";
 
-} // namespace
+}  // namespace
 
 Ref<Robot_Merge> Robot_Merge::Instance;
 
-void Robot_Merge::declare(TypeDecl<Robot_Merge> &d) {
-  // Working state shows in dumps; scenes cannot set it.
-  d.field("hit", &Robot_Merge::hit);
-  d.field("frompresent", &Robot_Merge::frompresent);
-  d.field("lift", &Robot_Merge::lift);
-  d.field("presentlift", &Robot_Merge::presentlift);
-  readOnlyField<Vec3>(d, "screenPoint",
-                      [](const Robot_Merge &m) { return m.screenPoint; });
-  readOnlyField<Vec3>(d, "offset",
-                      [](const Robot_Merge &m) { return m.offset; });
-  d.field("gridpanle", &Robot_Merge::gridpanle);
-  d.field("greenpanle", &Robot_Merge::greenpanle);
-  d.field("a", &Robot_Merge::a);
-  d.field("b", &Robot_Merge::b);
-  d.field("liftedfrom", &Robot_Merge::liftedfrom);
-  d.field("dinos", &Robot_Merge::dinos);
-  d.field("gridsurface", &Robot_Merge::gridsurface);
-  d.field("fromlift", &Robot_Merge::fromlift);
-  d.op("Robotsendbacktotile", &Robot_Merge::Robotsendbacktotile);
+void Robot_Merge::declare(TypeDecl<Robot_Merge>& d) {
+    // Working state shows in dumps; scenes cannot set it.
+    d.field("hit", &Robot_Merge::hit);
+    d.field("frompresent", &Robot_Merge::frompresent);
+    d.field("lift", &Robot_Merge::lift);
+    d.field("presentlift", &Robot_Merge::presentlift);
+    readOnlyField<Vec3>(d, "screenPoint", [](const Robot_Merge& m) { return m.screenPoint; });
+    readOnlyField<Vec3>(d, "offset", [](const Robot_Merge& m) { return m.offset; });
+    d.field("gridpanle", &Robot_Merge::gridpanle);
+    d.field("greenpanle", &Robot_Merge::greenpanle);
+    d.field("a", &Robot_Merge::a);
+    d.field("b", &Robot_Merge::b);
+    d.field("liftedfrom", &Robot_Merge::liftedfrom);
+    d.field("dinos", &Robot_Merge::dinos);
+    d.field("gridsurface", &Robot_Merge::gridsurface);
+    d.field("fromlift", &Robot_Merge::fromlift);
+    d.op("Robotsendbacktotile", &Robot_Merge::Robotsendbacktotile);
 }
 
 void Robot_Merge::onCreate() {
-  // A controller left over from an earlier scene reads as none, so the new one
-  // takes over.
-  if (!Instance) {
-    Instance = this;
-  }
-  host().onTeardown(&Instance, [] { Instance.reset(); });
+    // A controller left over from an earlier scene reads as none, so the new one
+    // takes over.
+    if (!Instance) {
+        Instance = this;
+    }
+    host().onTeardown(&Instance, [] { Instance.reset(); });
 }
 
 void Robot_Merge::onUpdate() {
-  const Input &in = host().input();
-  if (in.pointerWentDown()) {
-    press();
-  }
-  if (in.pointerDown() && presentlift) {
-    drag();
-  }
-  if (in.pointerWentUp() && presentlift) {
-    release();
-  }
-}
-
-std::string Robot_Merge::modelName(const Entity &e) {
-  const auto *model = e.getComponentInChildren<SkinnedMeshRenderer>();
-  return model != nullptr ? model->entity().name() : std::string();
-}
-
-TemplateRef Robot_Merge::Robotgetdinoandmerge(const Entity &thisdino) const {
-  const std::string name = modelName(thisdino);
-  if (name.empty()) {
-    return nullptr;
-  }
-  for (std::size_t i = 0; i < dinos.size(); ++i) {
-    const Entity *proto = dinos[i] ? dinos[i]->prototype() : nullptr;
-    if (proto == nullptr || proto == &thisdino || modelName(*proto) != name) {
-      continue;
+    const Input& in = host().input();
+    if (in.pointerWentDown()) {
+        press();
     }
-    return i + 1 < dinos.size() ? dinos[i + 1] : nullptr;
-  }
-  return nullptr;
+    if (in.pointerDown() && presentlift) {
+        drag();
+    }
+    if (in.pointerWentUp() && presentlift) {
+        release();
+    }
+}
+
+std::string Robot_Merge::modelName(const Entity& e) {
+    const auto* model = e.getComponentInChildren<SkinnedMeshRenderer>();
+    return model != nullptr ? model->entity().name() : std::string();
+}
+
+TemplateRef Robot_Merge::Robotgetdinoandmerge(const Entity& thisdino) const {
+    const std::string name = modelName(thisdino);
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < dinos.size(); ++i) {
+        const Entity* proto = dinos[i] ? dinos[i]->prototype() : nullptr;
+        if (proto == nullptr || proto == &thisdino || modelName(*proto) != name) {
+            continue;
+        }
+        return i + 1 < dinos.size() ? dinos[i + 1] : nullptr;
+    }
+    return nullptr;
 }
 
 void Robot_Merge::Robotsendbacktotile() {
-  Entity *fighter = presentlift.get();
-  if (fighter == nullptr) {
-    return;
-  }
-  fighter->setPosition(liftedfrom);
-  if (Entity *tile = fromlift.get()) {
-    if (auto *grid = tile->getComponent<Robot_grid>()) {
-      grid->have = fighter;
+    Entity* fighter = presentlift.get();
+    if (fighter == nullptr) {
+        return;
     }
-  }
+    fighter->setPosition(liftedfrom);
+    if (Entity* tile = fromlift.get()) {
+        if (auto* grid = tile->getComponent<Robot_grid>()) {
+            grid->have = fighter;
+        }
+    }
 }
 
-Robot_grid *Robot_Merge::probeTile() {
-  frompresent = PhysicsWorld::of(host()).raycast(presentlift->position(),
-                                                 Vec3(0.0f, -1.0f, 0.0f));
-  if (!frompresent || frompresent->entity == nullptr ||
-      !frompresent->entity->compareTag(kTileTag)) {
-    return nullptr;
-  }
-  return frompresent->entity->getComponent<Robot_grid>();
+Robot_grid* Robot_Merge::probeTile() {
+    frompresent =
+        PhysicsWorld::of(host()).raycast(presentlift->position(), Vec3(0.0f, -1.0f, 0.0f));
+    if (!frompresent || frompresent->entity == nullptr ||
+        !frompresent->entity->compareTag(kTileTag)) {
+        return nullptr;
+    }
+    return frompresent->entity->getComponent<Robot_grid>();
 }
 
 void Robot_Merge::press() {
-  Camera *cam = Camera::main(host());
-  if (cam == nullptr) {
-    return;
-  }
-  const Vec2 pointer = host().input().pointerPosition();
-  const Ray ray = cam->screenPointToRay(pointer);
-  hit = PhysicsWorld::of(host()).raycast(ray.origin, ray.direction);
-  if (!hit || hit->entity == nullptr || !hit->entity->compareTag(kPlayerTag)) {
-    return;
-  }
-  Entity &fighter = *hit->entity;
-  presentlift = fighter;
-  liftedfrom = fighter.position();
-  if (auto *agent = fighter.getComponent<NavMeshAgent>()) {
-    agent->setEnabled(false);
-  }
-  const Vec3 raised = liftedfrom + Vec3(0.0f, kLiftHeight, 0.0f);
-  fighter.setPosition(raised);
-  screenPoint = cam->worldToScreenPoint(raised);
-  if (Robot_grid *origin = probeTile()) {
-    fromlift = origin->entity();
-    origin->have = nullptr;
-  } else {
-    fromlift = nullptr;
-  }
-  offset = raised -
-           cam->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPoint.z));
+    Camera* cam = Camera::main(host());
+    if (cam == nullptr) {
+        return;
+    }
+    const Vec2 pointer = host().input().pointerPosition();
+    const Ray ray = cam->screenPointToRay(pointer);
+    hit = PhysicsWorld::of(host()).raycast(ray.origin, ray.direction);
+    if (!hit || hit->entity == nullptr || !hit->entity->compareTag(kPlayerTag)) {
+        return;
+    }
+    Entity& fighter = *hit->entity;
+    presentlift = fighter;
+    liftedfrom = fighter.position();
+    if (auto* agent = fighter.getComponent<NavMeshAgent>()) {
+        agent->setEnabled(false);
+    }
+    const Vec3 raised = liftedfrom + Vec3(0.0f, kLiftHeight, 0.0f);
+    fighter.setPosition(raised);
+    screenPoint = cam->worldToScreenPoint(raised);
+    if (Robot_grid* origin = probeTile()) {
+        fromlift = origin->entity();
+        origin->have = nullptr;
+    } else {
+        fromlift = nullptr;
+    }
+    offset = raised - cam->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPoint.z));
 }
 
 void Robot_Merge::drag() {
-  Camera *cam = Camera::main(host());
-  if (cam == nullptr) {
-    return;
-  }
-  const Vec2 pointer = host().input().pointerPosition();
-  const Vec3 p =
-      cam->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPoint.z));
-  Entity &fighter = *presentlift;
-  fighter.setPosition(
-      Vec3(p.x + offset.x, fighter.position().y, p.z + offset.z));
-  if (Robot_grid *below = probeTile()) {
-    below->Robotgreenpanle();
-  }
+    Camera* cam = Camera::main(host());
+    if (cam == nullptr) {
+        return;
+    }
+    const Vec2 pointer = host().input().pointerPosition();
+    const Vec3 p = cam->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPoint.z));
+    Entity& fighter = *presentlift;
+    fighter.setPosition(Vec3(p.x + offset.x, fighter.position().y, p.z + offset.z));
+    if (Robot_grid* below = probeTile()) {
+        below->Robotgreenpanle();
+    }
 }
 
 void Robot_Merge::release() {
-  Entity &fighter = *presentlift;
-  Robot_grid *tile = probeTile();
-  Entity *occupant = tile != nullptr ? tile->have.get() : nullptr;
-  if (tile == nullptr) {
-    Robotsendbacktotile();
-  } else if (occupant == nullptr || occupant == &fighter) {
-    // A tile still naming the lifted fighter is its own spot, not a partner to
-    // merge with.
-    fighter.setPosition(tile->entity().position());
-    tile->have = fighter;
-  } else {
-    const std::string name = modelName(fighter);
-    TemplateRef next;
-    if (!name.empty() && name == modelName(*occupant)) {
-      next = Robotgetdinoandmerge(fighter);
-    }
-    if (next) {
-      merge(fighter, *occupant, tile->entity(), next);
+    Entity& fighter = *presentlift;
+    Robot_grid* tile = probeTile();
+    Entity* occupant = tile != nullptr ? tile->have.get() : nullptr;
+    if (tile == nullptr) {
+        Robotsendbacktotile();
+    } else if (occupant == nullptr || occupant == &fighter) {
+        // A tile still naming the lifted fighter is its own spot, not a partner to
+        // merge with.
+        fighter.setPosition(tile->entity().position());
+        tile->have = fighter;
     } else {
-      Robotsendbacktotile();
+        const std::string name = modelName(fighter);
+        TemplateRef next;
+        if (!name.empty() && name == modelName(*occupant)) {
+            next = Robotgetdinoandmerge(fighter);
+        }
+        if (next) {
+            merge(fighter, *occupant, tile->entity(), next);
+        } else {
+            Robotsendbacktotile();
+        }
     }
-  }
-  presentlift = nullptr;
+    presentlift = nullptr;
 }
 
-void Robot_Merge::merge(Entity &lifted, Entity &occupant, const Entity &tile,
-                        const TemplateRef &next) {
-  const Vec3 at = tile.position() + Vec3(0.0f, kMergeDropHeight, 0.0f);
-  Ref<Entity> merged = host().instantiate(*next, at, occupant.rotation());
-  if (merged) {
-    merged->setTag(kPlayerTag);
-  }
-  if (Robot_BotsManager *manager = Robot_BotsManager::instance.get()) {
-    Robot_BotsManager::removeFrom(manager->playerbots, occupant);
-    Robot_BotsManager::removeFrom(manager->playerbots, lifted);
-  }
-  host().destroy(occupant);
-  if (merged) {
-    merged->setActive(true);
-  }
-  host().destroy(lifted);
+void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
+                        const TemplateRef& next) {
+    const Vec3 at = tile.position() + Vec3(0.0f, kMergeDropHeight, 0.0f);
+    Ref<Entity> merged = host().instantiate(*next, at, occupant.rotation());
+    if (merged) {
+        merged->setTag(kPlayerTag);
+    }
+    if (Robot_BotsManager* manager = Robot_BotsManager::instance.get()) {
+        Robot_BotsManager::removeFrom(manager->playerbots, occupant);
+        Robot_BotsManager::removeFrom(manager->playerbots, lifted);
+    }
+    host().destroy(occupant);
+    if (merged) {
+        merged->setActive(true);
+    }
+    host().destroy(lifted);
 }
 
-} // namespace gf
+}  // namespace gf
