@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/AudioClip.h"
+#include "host/AudioMixerGroup.h"
+#include "host/AudioSource.h"
 #include "host/Component.h"
 #include "host/FieldCodec.h"
 #include "host/Ref.h"
@@ -14,22 +17,17 @@
 
 namespace gf {
 
-class AudioClip;
-class AudioMixerGroup;
-class AudioSource;
-
 // One entry of the sound table, kept by value in the scene.
 struct Robot_Sound {
     std::string name;  // compared exactly, letter case included
-    std::shared_ptr<const AudioClip> clip;
+    AudioClipRef clip;
     float volume = 0.75f;
     float volumeVariance = 0.1f;  // full width of the spread, as a fraction of volume
     float pitch = 1.0f;
     float pitchVariance = 0.1f;  // full width of the spread, as a fraction of pitch
     bool loop = false;
-    std::shared_ptr<AudioMixerGroup>
-        mixerGroup;           // kept for the designer; sources use the manager's
-    Ref<AudioSource> source;  // made by the manager at run time
+    AudioMixerGroupRef mixerGroup;  // kept for the designer; sources use the manager's
+    Ref<AudioSource> source;        // made by the manager at run time
 };
 
 // An entry in a scene file: an object with the designer's fields; left-out fields keep the
@@ -53,7 +51,7 @@ class Robot_AudioManager : public Component {
 
     // The manager of the run: the first one created. Emptied when the run ends.
     static Ref<Robot_AudioManager> instance;
-    std::shared_ptr<AudioMixerGroup> mixerGroup;
+    AudioMixerGroupRef mixerGroup;
     std::vector<Robot_Sound> sounds;
 
   private:
