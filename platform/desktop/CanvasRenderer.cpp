@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,15 +165,22 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
     std::vector<std::string> lines = wrapLines(font, size, text, width);
     float lineHeight = size * 1.15f;
     float y = (b.y0 + b.y1) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
-    // Light text gets a soft shadow so that it reads over the scene as well as over a panel.
-    bool shadow = luminance(color) > 0.5f;
-    float offset = std::max(1.0f, size * 0.06f);
+    // Light text gets a dark rim and a drop shadow, so that it reads on a pale floor or sky as
+    // well as on a panel.
+    bool rim = luminance(color) > 0.5f;
+    float offset = std::max(1.0f, size * 0.05f);
+    ImU32 dark = toU32(Color(0.05f, 0.07f, 0.12f, 0.55f * color.a));
     for (const std::string& line : lines) {
         float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x;
         float x = alignment == 1 ? (b.x0 + b.x1 - w) * 0.5f : alignment == 2 ? b.x1 - w : b.x0;
-        if (shadow) {
-            list.AddText(font, size, ImVec2(x + offset, y + offset),
-                         toU32(Color(0.0f, 0.0f, 0.0f, 0.45f * color.a)), line.c_str());
+        if (rim) {
+            list.AddText(font, size, ImVec2(x + offset, y + offset * 2.0f), dark, line.c_str());
+            for (int i = 0; i < 8; ++i) {
+                float a = static_cast<float>(i) * 0.785398f;
+                list.AddText(font, size,
+                             ImVec2(x + std::cos(a) * offset, y + std::sin(a) * offset), dark,
+                             line.c_str());
+            }
         }
         list.AddText(font, size, ImVec2(x, y), toU32(color), line.c_str());
         y += lineHeight;

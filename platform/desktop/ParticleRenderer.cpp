@@ -42,24 +42,31 @@ void ParticleRenderer::shutdown() {
 }
 
 void ParticleRenderer::draw(Host& host, const glm::mat4& viewProj, Quat cameraRotation) {
-    vertices_.clear();
+    particles_.clear();
     Vec3 right = cameraRotation * Vec3(1.0f, 0.0f, 0.0f);
     Vec3 up = cameraRotation * Vec3(0.0f, 1.0f, 0.0f);
-    const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (ParticleSystem* system : host.componentsOfType<ParticleSystem>()) {
         if (!system->attached() || !system->isActiveAndEnabled()) {
             continue;
         }
         for (const Particle& p : system->particles()) {
             float half = p.size * 0.5f;
-            for (const Vec2& c : corners) {
-                vertices_.push_back(
-                    {p.position + (right * c.x + up * c.y) * half, c, Vec4(p.color)});
-            }
+            particles_.push_back({p.position, right * half, up * half, p.color});
         }
     }
-    if (vertices_.empty()) {
+    drawDiscs(particles_, viewProj);
+}
+
+void ParticleRenderer::drawDiscs(const std::vector<Disc>& discs, const glm::mat4& viewProj) {
+    if (discs.empty()) {
         return;
+    }
+    vertices_.clear();
+    const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const Disc& d : discs) {
+        for (const Vec2& c : corners) {
+            vertices_.push_back({d.center + d.axisU * c.x + d.axisV * c.y, c, Vec4(d.color)});
+        }
     }
     shader_.use();
     shader_.set("uViewProj", viewProj);

@@ -1,5 +1,5 @@
-// Particle bursts as camera-facing billboards: one dynamic vertex buffer refilled every frame
-// with the particles of every active particle system.
+// Soft round discs from one dynamic vertex buffer: particle bursts as camera-facing billboards,
+// and the soft shadows that the scene lays under its models.
 #pragma once
 
 #include <string>
@@ -16,8 +16,16 @@ class ParticleRenderer {
   public:
     bool init(GlslDialect dialect, std::string& error);
     void shutdown();
-    // Draws over the opaque scene, depth-tested, without writing depth.
+    // A disc spanning center +- axisU and center +- axisV, fading out toward its rim.
+    struct Disc {
+        Vec3 center;
+        Vec3 axisU;
+        Vec3 axisV;
+        Color color;
+    };
+    // Both draw over the opaque scene, blended and depth-tested, without writing depth.
     void draw(Host& host, const glm::mat4& viewProj, Quat cameraRotation);
+    void drawDiscs(const std::vector<Disc>& discs, const glm::mat4& viewProj);
 
   private:
     struct Vertex {
@@ -29,6 +37,7 @@ class ParticleRenderer {
     unsigned int vao_ = 0;
     unsigned int vbo_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<Disc> particles_;
 };
 
 }  // namespace gf

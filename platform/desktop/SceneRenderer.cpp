@@ -14,6 +14,7 @@
 #include "host/Host.h"
 #include "host/Material.h"
 #include "host/Renderer.h"
+#include "host/SkinnedMeshRenderer.h"
 #include "platform/desktop/SceneShaders.h"
 
 namespace gf {
@@ -79,6 +80,8 @@ const GlMesh& SceneRenderer::meshFor(const std::string& shape, Vec3 size) {
 void SceneRenderer::collect(Host& host, const Camera& camera) {
     opaque_.clear();
     seeThrough_.clear();
+    surfaces_.clear();
+    casters_.clear();
     lowest_ = look_.groundY;
     Vec3 eye = camera.entity().position();
     for (Renderer* r : host.componentsOfType<Renderer>()) {
@@ -96,12 +99,46 @@ void SceneRenderer::collect(Host& host, const Camera& camera) {
         float halfHeight =
             r->shape == "plane" ? 0.0f : 0.5f * r->size.y * glm::length(Vec3(world[1]));
         lowest_ = std::min(lowest_, e.position().y - halfHeight);
+        // Thin boxes and planes are floors that shadows fall on; skinned models cast them.
+        bool flat = r->shape == "plane" ||
+                    (r->shape == "box" && r->size.y < 0.25f * std::min(r->size.x, r->size.z));
+        if (flat) {
+            surfaces_.push_back({glm::inverse(world), Vec2(r->size.x, r->size.z) * 0.5f,
+                                 e.position().y + halfHeight});
+        }
+        if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
+            casters_.emplace_back(world, r->size);
+        }
         DrawItem item{&meshFor(r->shape, r->size), e.worldMatrix(), color,
                       m != nullptr && m->shading == "unlit", glm::length(e.position() - eye)};
         (color.a < 0.999f ? seeThrough_ : opaque_).push_back(item);
     }
     std::sort(seeThrough_.begin(), seeThrough_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::collectShadows() {
+    shadows_.clear();
+    for (const auto& [world, size] : casters_) {
+        Vec3 at = Vec3(world[3]);
+        float floor = -1e9f;
+        for (const Surface& s : surfaces_) {
+            Vec3 local = Vec3(s.toLocal * glm::vec4(at, 1.0f));
+            if (std::abs(local.x) <= s.half.x && std::abs(local.z) <= s.half.y && s.top <= at.y &&
+                s.top > floor) {
+                floor = s.top;
+            }
+        }
+        if (floor < -1e8f) {
+            continue;  // nothing below to fall on
+        }
+        // Wider models cast wider shadows; a lifted one keeps its shadow on the floor, which
+        // shows where it would land.
+        float radius = 0.75f * std::max(size.x * glm::length(Vec3(world[0])),
+                                        size.z * glm::length(Vec3(world[2])));
+        shadows_.push_back({Vec3(at.x, floor + 0.002f, at.z), Vec3(radius, 0.0f, 0.0f),
+                            Vec3(0.0f, 0.0f, radius), look_.shadowColor});
+    }
 }
 
 void SceneRenderer::drawItem(const DrawItem& item) {
@@ -162,6 +199,12 @@ void SceneRenderer::draw(Host& host, Vec2 drawableSize) {
         glDisable(GL_BLEND);
     }
     lastDraws_ = opaque_.size() + seeThrough_.size();
+
+    collectShadows();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);  // on the floor's face without fighting it for depth
+    particles_.drawDiscs(shadows_, viewProj);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     particles_.draw(host, viewProj, camera->entity().rotation());
     glBindVertexArray(0);

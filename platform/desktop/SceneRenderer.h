@@ -28,6 +28,7 @@ struct SceneLook {
     Color groundColor{0.42f, 0.50f, 0.40f, 1.0f};
     float groundY = -0.02f;  // highest ground: just under a board standing at y = 0
     float groundExtent = 400.0f;
+    Color shadowColor{0.05f, 0.06f, 0.10f, 0.42f};
     float fogStart = 30.0f;
     float fogEnd = 90.0f;
 
@@ -56,6 +57,8 @@ class SceneRenderer {
     };
     const GlMesh& meshFor(const std::string& shape, Vec3 size);
     void collect(Host& host, const Camera& camera);
+    // A soft shadow under every model (skinned renderer) on the highest flat surface below it.
+    void collectShadows();
     void drawItem(const DrawItem& item);
 
     SceneLook look_;
@@ -65,6 +68,14 @@ class SceneRenderer {
     std::map<std::tuple<int, float, float, float>, GlMesh> meshes_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> seeThrough_;
+    struct Surface {
+        glm::mat4 toLocal;  // world to the surface's own space
+        Vec2 half;          // its half extents in x and z
+        float top;          // world height of its upper face
+    };
+    std::vector<Surface> surfaces_;
+    std::vector<std::pair<glm::mat4, Vec3>> casters_;  // world matrix and size of each model
+    std::vector<ParticleRenderer::Disc> shadows_;
     std::size_t lastDraws_ = 0;
     float lowest_ = 0.0f;  // bottom of the lowest shape this frame
 };
