@@ -1,6 +1,5 @@
-// The board controller's pointer step: press lifts a player fighter, drag
-// slides it over the board lighting the tile below, release drops, merges or
-// sends it back.
+// The board controller's pointer step: press lifts a player fighter, drag slides it over the
+// board lighting the tile below, release drops, merges or sends it back.
 #include "board/Robot_Merge.h"
 
 #include "battle/Robot_BotsManager.h"
@@ -46,8 +45,7 @@ void Robot_Merge::declare(TypeDecl<Robot_Merge>& d) {
 }
 
 void Robot_Merge::onCreate() {
-    // A controller left over from an earlier scene reads as none, so the new one
-    // takes over.
+    // A controller left over from an earlier scene reads as none, so the new one takes over.
     if (!Instance) {
         Instance = this;
     }
@@ -160,8 +158,7 @@ void Robot_Merge::release() {
     if (tile == nullptr) {
         Robotsendbacktotile();
     } else if (occupant == nullptr || occupant == &fighter) {
-        // A tile still naming the lifted fighter is its own spot, not a partner to
-        // merge with.
+        // A tile still naming the lifted fighter is its own spot, not a partner to merge with.
         fighter.setPosition(tile->entity().position());
         tile->have = fighter;
     } else {
@@ -183,17 +180,18 @@ void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
                         const TemplateRef& next) {
     const Vec3 at = tile.position() + Vec3(0.0f, kMergeDropHeight, 0.0f);
     Ref<Entity> merged = host().instantiate(*next, at, occupant.rotation());
-    if (merged) {
-        merged->setTag(kPlayerTag);
+    if (!merged) {
+        // Nothing was made: keep both fighters rather than lose them.
+        Robotsendbacktotile();
+        return;
     }
+    merged->setTag(kPlayerTag);
     if (Robot_BotsManager* manager = Robot_BotsManager::instance.get()) {
         Robot_BotsManager::removeFrom(manager->playerbots, occupant);
         Robot_BotsManager::removeFrom(manager->playerbots, lifted);
     }
     host().destroy(occupant);
-    if (merged) {
-        merged->setActive(true);
-    }
+    merged->setActive(true);
     host().destroy(lifted);
 }
 
