@@ -110,5 +110,29 @@ TEST_F(Merge, TheLadderNamesTheNextKindByModelName) {
     }
 }
 
+TEST_F(Merge, TheFirstControllerOfASceneKeepsTheSlotAndTheNextSceneTakesItOver) {
+    nlohmann::json extra = {{{"id", 91},
+                             {"name", "SecondBoard"},
+                             {"components", {{{"type", "Robot_Merge"}, {"gridsurface", 3}}}}}};
+    loadBoard(extra);
+    Entity* first = find("BoardSurface");
+    EXPECT_EQ(Robot_Merge::Instance.get(), first->getComponent<Robot_Merge>());
+    loadBoard();
+    EXPECT_EQ(Robot_Merge::Instance.get(), find("BoardSurface")->getComponent<Robot_Merge>());
+}
+
+TEST(MergeSlot, AFinishedRunLeavesTheSlotEmpty) {
+    {
+        struct Run : GameFixture {
+            void TestBody() override {}
+            using GameFixture::loadSceneJson;
+        } run;
+        ASSERT_TRUE(run.loadSceneJson(nlohmann::json::parse(
+            R"({"entities": [{"id": 1, "name": "Board", "components": [{"type": "Robot_Merge"}]}]})")));
+        ASSERT_TRUE(Robot_Merge::Instance);
+    }
+    EXPECT_FALSE(Robot_Merge::Instance);
+}
+
 }  // namespace
 }  // namespace gf::test
