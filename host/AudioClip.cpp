@@ -213,7 +213,8 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
         RecordReader r(j, ctx, "a sound layer", {GF_LAYER_KEYS});
         Layer l = readLayer(r, rate);
         if (r.has("envelope")) {
-            ctx.at(RecordReader::member(ctx, "envelope"), [&] { l.envelope = readEnvelope(j["envelope"], ctx); });
+            ctx.at(RecordReader::member(ctx, "envelope"),
+                   [&] { l.envelope = readEnvelope(j["envelope"], ctx); });
         }
         if (l.start + l.duration > kMaxSeconds) {
             r.fail("duration", "a layer that ends within 30 seconds");
