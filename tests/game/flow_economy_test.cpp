@@ -200,21 +200,24 @@ TEST_F(EconomyTest, NextLevel) {
 }
 
 TEST_F(EconomyTest, NextLevelFrom14DrawsEveryLevelAndOnlyLevels) {
+    ASSERT_TRUE(loadLevel({}, 14));
+    frames(1);
     bool seen[15] = {};
+    // Each press stores its draw at once; only the last one's scene gets loaded.
     for (int i = 0; i < 200; ++i) {
-        host().prefs().setInt("level", 14);
-        ASSERT_TRUE(loadLevel({}, 14));
-        frames(1);
+        ui().level = 14;
         ui().Robotnextlevel();
-        frames(1);
-        const int scene = host().activeSceneIndex();
-        ASSERT_GE(scene, 1);
-        ASSERT_LE(scene, 14);
-        seen[scene] = true;
+        const int drawn = stored("level");
+        ASSERT_GE(drawn, 1);
+        ASSERT_LE(drawn, 14);
+        seen[drawn] = true;
     }
     for (int level = 1; level <= 14; ++level) {
         EXPECT_TRUE(seen[level]) << level;
     }
+    const int last = stored("level");
+    frames(1);
+    EXPECT_EQ(host().activeSceneIndex(), last);
 }
 
 // Restart reloads at once; retry asks for an interstitial first and reloads 0.5 s after the press.
