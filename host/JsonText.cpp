@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace gf {
 
@@ -28,6 +30,32 @@ std::string describeScalar(const nlohmann::json& v) {
 
 std::string dumpJson(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string dumpJsonBrief(const nlohmann::json& value) {
+    constexpr std::size_t kMaxDepth = 16;
+    constexpr std::size_t kMaxLength = 200;
+    // Depth first with an explicit stack: no recursion on the value itself.
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> stack{{&value, 1}};
+    while (!stack.empty()) {
+        auto [v, depth] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) {
+            continue;
+        }
+        if (depth > kMaxDepth) {
+            return describeJson(value) + " nested more than " + std::to_string(kMaxDepth) +
+                   " levels deep";
+        }
+        for (const auto& e : *v) {
+            stack.emplace_back(&e, depth + 1);
+        }
+    }
+    std::string text = dumpJson(value);
+    if (text.size() > kMaxLength) {
+        text = text.substr(0, kMaxLength) + "...";
+    }
+    return text;
 }
 
 std::string describeJson(const nlohmann::json& value) {

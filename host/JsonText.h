@@ -21,5 +21,8 @@ std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::
 std::optional<nlohmann::json> readJsonFile(const std::string& path, std::string& error);
 // Dumps without ever throwing on text that is not valid UTF-8.
 std::string dumpJson(const nlohmann::json& value);
+// The dump of a value for a message: cut short when long, described when deeply nested (dumping
+// recurses, and a value from outside may nest a million levels).
+std::string dumpJsonBrief(const nlohmann::json& value);
 
 }  // namespace gf

@@ -234,13 +234,13 @@ void expect(HeadlessDriver& d, const json& c) {
     }
     std::string expected;
     if (byEquals) {
-        expected = dumpJson(c["equals"]);
+        expected = dumpJsonBrief(c["equals"]);
     } else if (lo && hi) {
-        expected = "a number from " + dumpJson(c["min"]) + " to " + dumpJson(c["max"]);
+        expected = "a number from " + dumpJsonBrief(c["min"]) + " to " + dumpJsonBrief(c["max"]);
     } else if (lo) {
-        expected = "a number of at least " + dumpJson(c["min"]);
+        expected = "a number of at least " + dumpJsonBrief(c["min"]);
     } else {
-        expected = "a number of at most " + dumpJson(c["max"]);
+        expected = "a number of at most " + dumpJsonBrief(c["max"]);
     }
     auto fail = [&](const std::string& got) {
         throw ExpectFailure("expect " + path + ": expected " + expected + ", got " + got);
@@ -251,17 +251,17 @@ void expect(HeadlessDriver& d, const json& c) {
     const json& actual = *found.value;
     if (byEquals) {
         if (!sameValue(actual, c["equals"])) {
-            fail(dumpJson(actual));
+            fail(dumpJsonBrief(actual));
         }
         return;
     }
     if (!actual.is_number()) {
-        fail(dumpJson(actual));
+        fail(dumpJsonBrief(actual));
     }
     double v = actual.get<double>();
     constexpr double eps = 1e-6;
     if ((lo && v < *lo - eps) || (hi && v > *hi + eps)) {
-        fail(dumpJson(actual));
+        fail(dumpJsonBrief(actual));
     }
 }
 

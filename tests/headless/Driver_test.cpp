@@ -87,11 +87,13 @@ TEST_F(Driver, ScriptPressesThePointerRunsFramesChecksAndDumps) {
 {"do": "call", "entity": "Counter", "component": "Counter", "op": "hide"}
 {"do": "expect", "path": "count.tag.counted", "equals": 1}
 {"do": "dump", "what": ["log", "prefs"]}
+{"do": "dump", "what": []}
 )";
     ASSERT_EQ(run(script), 0) << messages.str();
     EXPECT_EQ(messages.str(), "");
     std::vector<json> out = dumpLines();
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2], json({{"version", 1}, {"frame", 3}, {"time", out[0]["time"]}, {"scene", 1}}));
 
     const json& d = out[0];
     EXPECT_EQ(d["version"], 1);
@@ -206,6 +208,10 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
          "expect: \"player.coins\" names nothing in a dump"},
         {"expect without a check", R"({"do": "expect", "path": "scene"})", 2,
          "expect: give either \"equals\" or \"min\" / \"max\""},
+        {"deeply nested value",
+         R"({"do": "expect", "path": "scene", "equals": )" + std::string(200000, '[') +
+             std::string(200000, ']') + "}",
+         1, "expect scene: expected an array of 1 value nested more than 16 levels deep, got 1"},
     };
     for (const Failing& c : cases) {
         SCOPED_TRACE(c.what);
