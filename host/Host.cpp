@@ -47,36 +47,34 @@ void Host::onTeardown(const void* key, std::function<void()> reset) {
     teardown_.emplace_back(key, std::move(reset));
 }
 
+// A hook called from a service may add a service: walk by index, never by iterator.
+template <class Fn>
+void Host::forEachService(Fn&& fn) {
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        fn(*services_[i]);
+    }
+}
+
 // ---- frame -----------------------------------------------------------------------------------
 
 void Host::step(float dt) {
     clock_.advance(dt);
     input_.beginFrame();
-    for (auto& s : services_) {
-        s->onInput(*this);
-    }
+    forEachService([&](Service& s) { s.onInput(*this); });
     runStartHooks();
-    for (auto& s : services_) {
-        s->onContacts(*this);
-    }
+    forEachService([&](Service& s) { s.onContacts(*this); });
     runUpdateHooks();
     scheduler_.resumeDue(clock_.time());
     executor_.drain();
-    for (auto& s : services_) {
-        s->onLateUpdate(*this);
-    }
-    for (auto& s : services_) {
-        s->onRender(*this);
-    }
+    forEachService([&](Service& s) { s.onLateUpdate(*this); });
+    forEachService([&](Service& s) { s.onRender(*this); });
     completeDestructions();
     if (pendingLoad_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
         loadScene(index);
     }
-    for (auto& s : services_) {
-        s->onEndFrame(*this);
-    }
+    forEachService([&](Service& s) { s.onEndFrame(*this); });
 }
 
 void Host::runStartHooks() {
@@ -216,16 +214,15 @@ std::unique_ptr<Entity> Host::takeOwnership(Entity& entity) {
 
 void Host::destroyNow(Entity& entity) {
     std::function<void(Entity&)> notify = [&](Entity& e) {
-        for (const auto& child : e.children_) {
-            notify(*child);
+        for (std::size_t i = 0; i < e.children_.size(); ++i) {
+            notify(*e.children_[i]);
         }
-        for (const auto& c : e.components_) {
-            if (c->created_) {
-                c->onDestroy();
+        for (std::size_t i = 0; i < e.components_.size(); ++i) {
+            Component& c = *e.components_[i];
+            if (c.created_) {
+                c.onDestroy();
             }
-            for (auto& s : services_) {
-                s->onComponentDestroyed(*c);
-            }
+            forEachService([&](Service& s) { s.onComponentDestroyed(c); });
         }
     };
     notify(entity);

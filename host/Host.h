@@ -145,6 +145,8 @@ class Host {
 
   private:
     friend class Entity;
+    template <class Fn>
+    void forEachService(Fn&& fn);
     void runStartHooks();
     void runUpdateHooks();
     void completeDestructions();
