@@ -223,8 +223,10 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
     };
     std::vector<Layer> layers;
     if (top.has("layers")) {
+        // "volume" beside "layers" is the whole clip's volume; every other layer key there is
+        // a mix-up of the two forms.
         for (const char* k : {GF_LAYER_KEYS}) {
-            if (top.has(k)) {
+            if (top.has(k) && std::string_view(k) != "volume") {
                 top.fail(k, "\"layers\" or the keys of one layer, not both");
             }
         }
@@ -245,6 +247,7 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
             }
         }
         layers.push_back(layerAt(layer));
+        volume = 1.0f;  // in the one-layer form "volume" is the layer's, applied once
     }
     std::vector<float> samples;
     for (const Layer& l : layers) {

@@ -123,6 +123,23 @@ TEST_F(Audio, RecipesSynthesiseEveryKind) {
         "hum");
     EXPECT_EQ(single->name(), "hum");
     EXPECT_NEAR(single->duration(), 0.5f, 1e-4f);
+
+    // The clip-wide volume beside "layers" scales the mix; in the one-layer form "volume" is the
+    // layer's own and applies once.
+    auto peakOf = [&](const char* recipe) {
+        auto c = AudioClip::fromRecipe(nlohmann::json::parse(recipe), ctx);
+        float p = 0.0f;
+        for (float s : c->samples()) {
+            p = std::max(p, std::abs(s));
+        }
+        return p;
+    };
+    const float full = peakOf(R"({"kind": "tone", "wave": "square", "duration": 0.1})");
+    EXPECT_NEAR(peakOf(R"({"volume": 0.5, "layers": [
+        {"kind": "tone", "wave": "square", "duration": 0.1}]})"),
+                full * 0.5f, 1e-3f);
+    EXPECT_NEAR(peakOf(R"({"kind": "tone", "wave": "square", "duration": 0.1, "volume": 0.5})"),
+                full * 0.5f, 1e-3f);
 }
 
 TEST_F(Audio, BadRecipesAreRefusedWithTheirPath) {
