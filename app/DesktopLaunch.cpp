@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DesktopAds.h"
 #include "app/Launcher.h"
 #include "host/Host.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/ScreenOverlay.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"
@@ -85,6 +87,7 @@ int runDesktop(const AppOptions& options) {
                   << "Run with --headless to play without a window." << std::endl;
         return kNoWindow;
     }
+    backend.setOverlaySource(adOverlaySource(host));
     // Loaded after the back end is in, so that sources that play at once reach the device.
     if (!host.loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;

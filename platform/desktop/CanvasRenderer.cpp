@@ -177,9 +177,8 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
             list.AddText(font, size, ImVec2(x + offset, y + offset * 2.0f), dark, line.c_str());
             for (int i = 0; i < 8; ++i) {
                 float a = static_cast<float>(i) * 0.785398f;
-                list.AddText(font, size,
-                             ImVec2(x + std::cos(a) * offset, y + std::sin(a) * offset), dark,
-                             line.c_str());
+                list.AddText(font, size, ImVec2(x + std::cos(a) * offset, y + std::sin(a) * offset),
+                             dark, line.c_str());
             }
         }
         list.AddText(font, size, ImVec2(x, y), toU32(color), line.c_str());

@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopRenderService.h"
 #include "platform/desktop/ImGuiImmediateGui.h"
 #include "platform/desktop/OpenAlAudioBackend.h"
+#include "platform/desktop/OverlayRenderer.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 
@@ -74,6 +75,7 @@ bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string
         return false;
     }
     canvas_ = std::make_unique<CanvasRenderer>(imgui_);
+    overlays_ = std::make_unique<OverlayRenderer>(imgui_);
     input_.init(host.input());
     host.setScreenSize(window_.drawableSize());
     renderService_ =
@@ -103,6 +105,7 @@ void DesktopBackend::shutdown() {
         renderService_ = nullptr;
     }
     input_.shutdown();
+    overlays_.reset();  // its source may point into services that go with the host
     if (scene_ != nullptr) {
         scene_->shutdown();
     }
@@ -110,8 +113,16 @@ void DesktopBackend::shutdown() {
     window_.shutdown();
 }
 
+void DesktopBackend::setOverlaySource(std::unique_ptr<OverlaySource> source) {
+    if (overlays_ != nullptr) {
+        overlays_->setSource(std::move(source));
+    }
+}
+
 bool DesktopBackend::pollEvents() {
     bool keepRunning = true;
+    overlays_->refresh(window_.drawableSize());
+    input_.setBlocked(overlays_->blocksInput());
     input_.beginFrame(window_.windowSize(), window_.drawableSize());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -137,8 +148,12 @@ FrameSample DesktopBackend::runFrame(float dt, bool measure) {
     Vec2 size = window_.drawableSize();
     host.setScreenSize(size);
     window_.beginFrame();
-    imgui_.beginFrame(size.x / window_.windowSize().x, input_.pointerPixels(),
-                      input_.pointerDownForUi());
+    Vec2 pointer = input_.pointerPixels();
+    overlays_->handlePointer(pointer, input_.pointerDownForUi());
+    // What an overlay covers is out of the UI's reach.
+    bool uiSeesPointer = !overlays_->covers(pointer) && !overlays_->blocksInput();
+    imgui_.beginFrame(size.x / window_.windowSize().x, uiSeesPointer ? pointer : Vec2(-1e7f),
+                      uiSeesPointer && input_.pointerDownForUi());
     canvas_->beginFrame();
     renderService_->resetTimes();
 
@@ -150,6 +165,7 @@ FrameSample DesktopBackend::runFrame(float dt, bool measure) {
     double process = FrameProfile::processCpuMs();
     double wall = FrameProfile::wallMs();
     canvas_->endFrame();
+    overlays_->draw();
     imgui_.endFrame();
     FrameSample s;
     if (measure) {

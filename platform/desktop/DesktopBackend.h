@@ -19,6 +19,8 @@ class Host;
 class SceneRenderer;
 class CanvasRenderer;
 class DesktopRenderService;
+class OverlayRenderer;
+class OverlaySource;
 
 struct DesktopOptions {
     WindowOptions window;
@@ -50,6 +52,9 @@ class DesktopBackend {
     int run();
     void shutdown();
 
+    // Banners and full-screen ads of a back-end service, drawn over everything (after init).
+    void setOverlaySource(std::unique_ptr<OverlaySource> source);
+
     const FrameProfile& profile() const { return profile_; }
 
   private:
@@ -64,6 +69,7 @@ class DesktopBackend {
     ImGuiLayer imgui_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    std::unique_ptr<OverlayRenderer> overlays_;
     DesktopRenderService* renderService_ = nullptr;  // owned by the host
     DesktopScript script_;
     FrameProfile profile_;

@@ -29,23 +29,36 @@ Vec2 DesktopInput::mouseToPixels(int x, int y) const {
     return Vec2{static_cast<float>(x), static_cast<float>(y)} * scale_;
 }
 
+void DesktopInput::setBlocked(bool blocked) {
+    if (blocked && !blocked_ && held_ && input_ != nullptr) {
+        input_->queuePointer(PointerPhase::Up, last_);
+    }
+    blocked_ = blocked;
+}
+
 void DesktopInput::press(Vec2 at) {
     held_ = true;
     pressedThisFrame_ = true;
     last_ = at;
-    input_->queuePointer(PointerPhase::Down, at);
+    if (!blocked_) {
+        input_->queuePointer(PointerPhase::Down, at);
+    }
 }
 
 void DesktopInput::move(Vec2 at, Vec2 deltaPixels) {
-    motion_ += deltaPixels;
     last_ = at;
-    input_->queuePointer(PointerPhase::Move, at);
+    if (!blocked_) {
+        motion_ += deltaPixels;
+        input_->queuePointer(PointerPhase::Move, at);
+    }
 }
 
 void DesktopInput::release(Vec2 at) {
     held_ = false;
     last_ = at;
-    input_->queuePointer(PointerPhase::Up, at);
+    if (!blocked_) {
+        input_->queuePointer(PointerPhase::Up, at);
+    }
 }
 
 void DesktopInput::handleEvent(const SDL_Event& event) {
@@ -78,7 +91,9 @@ void DesktopInput::handleEvent(const SDL_Event& event) {
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 notches = -notches;
             }
-            wheel_ += notches;
+            if (!blocked_) {
+                wheel_ += notches;
+            }
             break;
         }
         case SDL_FINGERDOWN:

@@ -25,6 +25,10 @@ class DesktopInput {
     void handleEvent(const SDL_Event& event);
     void endFrame();  // hands this frame's axes to the engine
 
+    // While blocked (a full-screen overlay is up) the engine gets no pointer and no axes; a
+    // pointer it saw held is released for it. The pointer is still tracked for the overlay.
+    void setBlocked(bool blocked);
+
     bool pointerHeld() const { return held_; }
     // What the UI sees: the pointer in pixels, and down when held or pressed since the last
     // frame (a click shorter than a frame still reaches the buttons).
@@ -45,6 +49,7 @@ class DesktopInput {
     Vec2 last_{-1e7f};  // off screen until the pointer is first seen
     bool held_ = false;
     bool pressedThisFrame_ = false;
+    bool blocked_ = false;
     bool fingerHeld_ = false;
     long long finger_ = 0;
 };

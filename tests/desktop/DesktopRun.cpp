@@ -61,10 +61,13 @@ RunResult runGame(const std::string& args, bool underXvfb) {
     std::string command = "cd '" GEARFUSE_SOURCE_DIR
                           "' && ALSOFT_DRIVERS=null "
                           "ASAN_OPTIONS=detect_leaks=0 timeout 240 ";
+    // The window goes to Xvfb or, to see the game refuse, nowhere: never to a video driver or
+    // display the test process happens to have.
+    command += "env -u SDL_VIDEODRIVER ";
     if (underXvfb) {
         command += "xvfb-run -a -s '-screen 0 720x1280x24' ";
     } else {
-        command += "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+        command += "-u DISPLAY -u WAYLAND_DISPLAY ";
     }
     command += "'" GEARFUSE_BINARY "' --prefs :memory: " + args + " >'" + base + ".out' 2>'" +
                base + ".err'";

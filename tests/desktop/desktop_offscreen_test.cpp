@@ -1,0 +1,167 @@
+// In-process checks that need a GL context but no display: SDL's offscreen video driver gives
+// Mesa contexts of either kind. The scene shaders build for GL 3.3 core and for GLES 3.0 with
+// only their version line changed; a full-screen overlay keeps the pointer from the game until
+// its close button is tapped.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>  // the back end keeps SDL to itself; the test reaches it directly
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/Host.h"
+#include "host/Input.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/GlShader.h"
+#include "platform/desktop/OverlayRenderer.h"
+#include "platform/desktop/SceneShaders.h"
+#include "platform/desktop/ScreenOverlay.h"
+
+namespace gf {
+namespace {
+
+struct DialectCase {
+    const char* name;
+    GlslDialect dialect;
+    int profile;
+    int minor;
+};
+
+class ShaderDialect : public ::testing::TestWithParam<DialectCase> {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GetParam().profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GetParam().minor);
+        window_ = SDL_CreateWindow("shaders", 0, 0, 16, 16, SDL_WINDOW_OPENGL);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            GTEST_SKIP() << "no " << GetParam().name << " context here: " << SDL_GetError();
+        }
+    }
+    void TearDown() override {
+        if (context_ != nullptr) {
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+TEST_P(ShaderDialect, SceneShadersBuildWithTheirVersionLine) {
+    struct Program {
+        const char* vertex;
+        const char* fragment;
+    };
+    for (Program p : {Program{shaders::kLitVertex, shaders::kLitFragment},
+                      Program{shaders::kParticleVertex, shaders::kParticleFragment}}) {
+        GlShader shader;
+        std::string error;
+        EXPECT_TRUE(shader.init(GetParam().dialect, p.vertex, p.fragment, error)) << error;
+        shader.shutdown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, ShaderDialect,
+    ::testing::Values(DialectCase{"gl33core", GlslDialect::Core330, SDL_GL_CONTEXT_PROFILE_CORE, 3},
+                      DialectCase{"gles30", GlslDialect::Es300, SDL_GL_CONTEXT_PROFILE_ES, 0}),
+    [](const ::testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.name); });
+
+// One full-screen overlay until it is closed; what was closed or tapped outlives the source,
+// which goes with the back end.
+struct AdLog {
+    bool closed = false;
+    int taps = 0;
+};
+
+class FakeAd : public OverlaySource {
+  public:
+    explicit FakeAd(AdLog& log) : log_(log) {}
+    std::vector<ScreenOverlay> overlays() const override {
+        if (log_.closed) {
+            return {};
+        }
+        ScreenOverlay o;
+        o.id = 7;
+        o.label = "Test ad";
+        o.fullScreen = true;
+        return {o};
+    }
+    void close(std::uint64_t id) override { log_.closed = id == 7; }
+    void tap(std::uint64_t) override { ++log_.taps; }
+
+  private:
+    AdLog& log_;
+};
+
+// Counts the frames in which the engine saw the pointer go down.
+class PointerWatch : public Service {
+  public:
+    void onInput(Host& host) override { downs += host.input().pointerWentDown() ? 1 : 0; }
+    int downs = 0;
+};
+
+TEST(ScreenOverlays, AFullScreenOverlayKeepsThePointerUntilClosed) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("gearfuse-overlay-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // Small enough for the offscreen driver's screen, so that the window keeps this size.
+    const Vec2 screen(360.0f, 640.0f);
+    Rect close = OverlayRenderer::closeButton(screen);
+    std::string tapOutside =
+        "{\"do\": \"pointer\", \"phase\": \"down\", \"x\": 100, \"y\": 100}\n"
+        "{\"do\": \"frames\", \"count\": 2}\n"
+        "{\"do\": \"pointer\", \"phase\": \"up\", \"x\": 100, \"y\": 100}\n"
+        "{\"do\": \"frames\", \"count\": 2}\n";
+    std::string tapClose =
+        "{\"do\": \"pointer\", \"phase\": \"down\", \"x\": " + std::to_string(close.center().x) +
+        ", \"y\": " + std::to_string(close.center().y) +
+        "}\n"
+        "{\"do\": \"frames\", \"count\": 2}\n"
+        "{\"do\": \"pointer\", \"phase\": \"up\", \"x\": " +
+        std::to_string(close.center().x) + ", \"y\": " + std::to_string(close.center().y) +
+        "}\n"
+        "{\"do\": \"frames\", \"count\": 2}\n";
+    std::ofstream(dir / "script.jsonl") << tapOutside << tapClose << tapOutside;
+
+    HostConfig config;
+    config.logToStderr = false;
+    Host host(config);
+    auto& watch = host.addService(std::make_unique<PointerWatch>());
+    DesktopBackend backend;
+    DesktopOptions options;
+    options.scriptPath = (dir / "script.jsonl").string();
+    options.fixedDt = 1.0f / 60.0f;
+    options.window.vsync = false;
+    options.window.width = static_cast<int>(screen.x);
+    options.window.height = static_cast<int>(screen.y);
+    std::string error;
+    ASSERT_TRUE(backend.init(host, options, error)) << error;
+    ASSERT_EQ(host.screenSize(), screen);
+    AdLog ad;
+    backend.setOverlaySource(std::make_unique<FakeAd>(ad));
+    EXPECT_EQ(backend.run(), 0);
+    backend.shutdown();
+    std::filesystem::remove_all(dir);
+    unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_TRUE(ad.closed) << "the close button did not close the overlay";
+    EXPECT_EQ(ad.taps, 0);
+    // Only the tap after the close reached the game; the two before were the overlay's.
+    EXPECT_EQ(watch.downs, 1);
+}
+
+}  // namespace
+}  // namespace gf
