@@ -1,8 +1,40 @@
-// The simulated ad network's wiring into a run (filled in when the network lands).
+// The simulated ad network's wiring into a run: the network in the mode the command line chose,
+// and, when a driver runs, its `ad` command and "ads" dump section.
 #include "app/AdsSetup.h"
+
+#include "host/AdService.h"
+#include "host/Host.h"
+#include "platform/adsim/AdSimDriverSupport.h"
+#include "platform/adsim/AdSimService.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace gf {
 
-void setUpAds(Host& /*host*/, const std::string& /*mode*/, HeadlessDriver* /*driver*/) {}
+void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver) {
+    std::optional<AdSimConfig> config = adSimConfigForMode(mode);
+    if (!config) {
+        host.log().warning("ads: unknown mode \"" + mode + "\"; every load fills");
+        config = adSimConfigForMode("fill");
+    }
+    AdSimulator& sim = installAdSimulator(host, *config);
+    if (driver == nullptr) {
+        return;
+    }
+    driver->addCommand(
+        "ad", {"action", "unit"}, [&sim](HeadlessDriver&, const nlohmann::json& command) {
+            std::string action = HeadlessDriver::text(command, "action");
+            std::string unit =
+                command.contains("unit") ? HeadlessDriver::text(command, "unit") : std::string();
+            std::string why;
+            if (!runAdAction(sim, action, unit, why)) {
+                throw CommandError(why);
+            }
+        });
+    driver->state().addSection("ads", [&host, &sim](bool /*consume*/) {
+        AdService* service = host.service<AdService>();
+        return adsDumpSection(service != nullptr ? service->units() : std::vector<AdUnitReport>{},
+                              sim);
+    });
+}
 
 }  // namespace gf
