@@ -180,9 +180,29 @@ MeshData ProceduralMesh::capsule(Vec3 size, int capRings, int segments) {
 }
 
 MeshData ProceduralMesh::plane(Vec3 size) {
+    // Split into cells of about four units, so that light and fog worked out per vertex still
+    // follow a large floor closely.
+    auto cellsFor = [](float extent) {
+        return std::clamp(static_cast<int>(std::ceil(extent / 4.0f)), 1, 64);
+    };
+    int nx = cellsFor(size.x);
+    int nz = cellsFor(size.z);
     MeshData mesh;
-    appendQuad(mesh, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 0},
-               Vec3{size.x * 0.5f, 0.0f, size.z * 0.5f});
+    for (int z = 0; z <= nz; ++z) {
+        for (int x = 0; x <= nx; ++x) {
+            float u = static_cast<float>(x) / static_cast<float>(nx) - 0.5f;
+            float v = static_cast<float>(z) / static_cast<float>(nz) - 0.5f;
+            mesh.vertices.push_back({Vec3{u * size.x, 0.0f, v * size.z}, Vec3{0, 1, 0}});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(nx + 1);
+    for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(nz); ++z) {
+        for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(nx); ++x) {
+            std::uint32_t a = z * row + x;
+            mesh.indices.insert(mesh.indices.end(),
+                                {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+        }
+    }
     return mesh;
 }
 

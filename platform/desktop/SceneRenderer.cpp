@@ -115,6 +115,10 @@ void SceneRenderer::collect(Host& host, const Camera& camera) {
     }
     std::sort(seeThrough_.begin(), seeThrough_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Near to far: the depth test then skips shading what is hidden, which is most of the cost
+    // on a software renderer.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 }
 
 void SceneRenderer::collectShadows() {
@@ -184,10 +188,10 @@ void SceneRenderer::draw(Host& host, Vec2 drawableSize) {
     // The ground lies under everything drawn, so a scene's own floor stays on top of it.
     float groundY = std::min(look_.groundY, lowest_ - 0.03f);
     glm::mat4 groundModel = glm::translate(glm::mat4(1.0f), Vec3(eye.x, groundY, eye.z));
-    drawItem(DrawItem{&ground_, groundModel, look_.groundColor, false, 0.0f});
     for (const DrawItem& item : opaque_) {
         drawItem(item);
     }
+    drawItem(DrawItem{&ground_, groundModel, look_.groundColor, false, 0.0f});  // farthest
     if (!seeThrough_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

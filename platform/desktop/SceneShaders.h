@@ -4,27 +4,15 @@
 
 namespace gf::shaders {
 
-// Lit (or unlit) solid shapes: one directional light, sky/ground ambient, a soft highlight,
-// distance fog toward the background colour.
+// Lit (or unlit) solid shapes: one directional light, sky/ground ambient, a soft highlight and
+// rim, distance fog toward the background colour. Lit per vertex: the shapes are simple and a
+// software renderer (or a phone) spends its time per pixel, which here is one read of a colour.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-inline constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform float uUnlit;
 uniform vec3 uLightDir;
@@ -34,22 +22,31 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 base = uColor.rgb;
-    vec3 shaded = base;
-    vec3 toCamera = normalize(uCameraPos - vWorld);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 shaded = uColor.rgb;
+    vec3 toCamera = normalize(uCameraPos - world.xyz);
     if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(uNormalMatrix * aNormal);
         float diffuse = max(dot(n, uLightDir), 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         vec3 halfway = normalize(uLightDir + toCamera);
         float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 48.0) * 0.10 : 0.0;
         float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.10;
-        shaded = base * (ambient + uLightColor * diffuse) + vec3(highlight + rim);
+        shaded = shaded * (ambient + uLightColor * diffuse) + vec3(highlight + rim);
     }
-    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - vWorld));
-    fragColor = vec4(mix(shaded, uFogColor, fog), uColor.a);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - world.xyz));
+    vColor = vec4(mix(shaded, uFogColor, fog), uColor.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
