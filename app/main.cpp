@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     double dt = options.dt;
 
     CLI::App app{"Gearfuse: merge fighters on the board, then send them into battle."};
-    CLI::Option* headless = app.add_flag("--headless", options.headless,
-                                         "run without a window, driven by a script (see --script)");
+    [[maybe_unused]] CLI::Option* headless = app.add_flag(
+        "--headless", options.headless, "run without a window, driven by a script (see --script)");
     app.add_option("--script", options.script,
                    "JSON Lines script for the headless driver (default: standard input); with "
                    "the window, a desktop script (docs/DESKTOP.md)");
