@@ -16,6 +16,11 @@ void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver) {
         host.log().warning("ads: unknown mode \"" + mode + "\"; every load fills");
         config = adSimConfigForMode("fill");
     }
+    if (driver == nullptr) {
+        // In a window the player closes a full-screen ad, and sees a rewarded one count down.
+        config->autoCloseSeconds = -1.0;
+        config->rewardSeconds = 5.0;
+    }
     AdSimulator& sim = installAdSimulator(host, *config);
     if (driver == nullptr) {
         return;
