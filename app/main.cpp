@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     double dt = options.dt;
 
     CLI::App app{"Gearfuse: merge fighters on the board, then send them into battle."};
+    // The window's own flags exclude --headless; builds without the window do not use it.
     [[maybe_unused]] CLI::Option* headless = app.add_flag(
         "--headless", options.headless, "run without a window, driven by a script (see --script)");
     app.add_option("--script", options.script,
