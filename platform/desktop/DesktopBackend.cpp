@@ -40,7 +40,7 @@ DesktopBackend::~DesktopBackend() {
 }
 
 std::string DesktopBackend::preferencePath() {
-    char* folder = SDL_GetPrefPath("", "Gearfuse");
+    char* folder = SDL_GetPrefPath("", "gearfuse");
     if (folder == nullptr) {
         return "";
     }
