@@ -14,6 +14,10 @@ struct CliCase {
     const char* says;  // in standard output or error
 };
 
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name << ": gearfuse " << c.args;
+}
+
 class DesktopCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(DesktopCli, AnswersClearly) {

@@ -28,6 +28,10 @@ struct DialectCase {
     int minor;
 };
 
+void PrintTo(const DialectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShaderDialect : public ::testing::TestWithParam<DialectCase> {
   protected:
     void SetUp() override {

@@ -14,6 +14,10 @@ struct ShapeCase {
     Vec3 size;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name << " " << c.size.x << "x" << c.size.y << "x" << c.size.z;
+}
+
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeTest, FillsItsSizeFacesOutwardWithUnitNormals) {
