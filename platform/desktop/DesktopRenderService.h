@@ -18,7 +18,11 @@ class DesktopRenderService : public Service {
 
     void onRender(Host& host) override;
     // The back end is going away; later frames (if any) draw nothing.
-    void detach() { scene_ = nullptr, canvas_ = nullptr, window_ = nullptr; }
+    void detach() {
+        scene_ = nullptr;
+        canvas_ = nullptr;
+        window_ = nullptr;
+    }
 
     // CPU time (main thread) and wall time of the last onRender, milliseconds.
     double lastCpuMs() const { return lastCpuMs_; }

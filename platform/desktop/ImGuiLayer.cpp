@@ -17,8 +17,8 @@ namespace gf {
 namespace {
 
 // Text sizes the UI asks for fall between these; each is rasterised once.
-constexpr float kFontSizes[] = {16.0f, 22.0f, 30.0f, 42.0f, 60.0f, 84.0f};
-constexpr float kDefaultFontPixels = 22.0f;
+constexpr float kFontSizes[] = {16.0f, 26.0f, 36.0f, 50.0f, 70.0f, 96.0f};
+constexpr float kDefaultFontPixels = 26.0f;  // the immediate-mode GUI: finger-sized buttons
 
 bool readable(const char* path) {
     return std::ifstream(path).good();
@@ -79,7 +79,7 @@ void ImGuiLayer::applyStyle() {
     ImGuiStyle& style = ImGui::GetStyle();
     ImGui::StyleColorsDark(&style);
     style.WindowPadding = ImVec2(4.0f, 4.0f);
-    style.FramePadding = ImVec2(8.0f, 5.0f);
+    style.FramePadding = ImVec2(14.0f, 10.0f);
     style.ItemSpacing = ImVec2(6.0f, 6.0f);
     style.FrameRounding = 6.0f;
     style.WindowRounding = 0.0f;
