@@ -49,6 +49,21 @@ struct TypeInfo {
     const OpInfo* op(const std::string& n) const;
 };
 
+// A number from a binding or the driver as an int: clamped to the int range, NaN as 0, since a
+// cast of an out-of-range double is undefined.
+inline int bindingInt(double v) {
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return 2147483647;
+    }
+    if (v <= -2147483648.0) {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(v);
+}
+
 template <class T>
 class TypeDecl {
   public:
@@ -97,7 +112,7 @@ class TypeDecl {
         return addText(name, [fn](T& t, const std::string& s) { (t.*fn)(s); });
     }
     TypeDecl& op(const std::string& name, void (T::*fn)(int)) {
-        return addNumber(name, [fn](T& t, double v) { (t.*fn)(static_cast<int>(v)); });
+        return addNumber(name, [fn](T& t, double v) { (t.*fn)(bindingInt(v)); });
     }
     TypeDecl& op(const std::string& name, void (T::*fn)(float)) {
         return addNumber(name, [fn](T& t, double v) { (t.*fn)(static_cast<float>(v)); });
@@ -105,8 +120,7 @@ class TypeDecl {
     // An operation taking one enumeration argument, bound by its number.
     template <class E>
     requires std::is_enum_v<E> TypeDecl& op(const std::string& name, void (T::*fn)(E)) {
-        return addNumber(name,
-                         [fn](T& t, double v) { (t.*fn)(static_cast<E>(static_cast<int>(v))); });
+        return addNumber(name, [fn](T& t, double v) { (t.*fn)(static_cast<E>(bindingInt(v))); });
     }
     TypeDecl& custom(const std::string& name, std::string signature,
                      std::function<bool(const OpArgs&, std::string&)> accepts,
