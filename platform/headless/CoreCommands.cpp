@@ -103,15 +103,14 @@ void pointer(HeadlessDriver& d, const json& c) {
         }
         at = *screen;
     } else {
-        at = Vec2(static_cast<float>(HeadlessDriver::number(c, "x")),
-                  static_cast<float>(HeadlessDriver::number(c, "y")));
+        at = Vec2(HeadlessDriver::floatNumber(c, "x"), HeadlessDriver::floatNumber(c, "y"));
     }
     d.host().input().queuePointer(p, at);
 }
 
 void axis(HeadlessDriver& d, const json& c) {
     std::string name = HeadlessDriver::text(c, "name");
-    d.host().input().setAxis(name, static_cast<float>(HeadlessDriver::number(c, "value")));
+    d.host().input().setAxis(name, HeadlessDriver::floatNumber(c, "value"));
 }
 
 OpArgs readArgs(const json& c) {

@@ -161,6 +161,14 @@ double HeadlessDriver::number(const nlohmann::json& command, const std::string& 
     return it->get<double>();
 }
 
+float HeadlessDriver::floatNumber(const nlohmann::json& command, const std::string& key) {
+    double v = number(command, key);
+    if (std::abs(v) > std::numeric_limits<float>::max()) {
+        throw CommandError("\"" + key + "\" is too large, got " + describeJson(command[key]));
+    }
+    return static_cast<float>(v);
+}
+
 std::int64_t HeadlessDriver::integer(const nlohmann::json& command, const std::string& key) {
     auto it = command.find(key);
     bool ok = it != command.end() && it->is_number_integer() &&

@@ -79,6 +79,8 @@ class HeadlessDriver {
     Entity& entityNamed(const std::string& nameWithIndex);
     static std::string text(const nlohmann::json& command, const std::string& key);
     static double number(const nlohmann::json& command, const std::string& key);
+    // A number that fits a float (screen positions, axis values).
+    static float floatNumber(const nlohmann::json& command, const std::string& key);
     static std::int64_t integer(const nlohmann::json& command, const std::string& key);
     static float frameTime(const nlohmann::json& command, float fallback);
 

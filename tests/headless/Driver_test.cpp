@@ -178,6 +178,8 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
          "frames: expected a frame count from 0"},
         {"zero dt", R"({"do": "seconds", "value": 1, "dt": 0})", 2,
          "seconds: \"dt\" must be a frame time above 0 s"},
+        {"pointer beyond float range", R"({"do": "pointer", "phase": "down", "x": 1e300, "y": 1})",
+         2, "pointer: \"x\" is too large, got 1e+300"},
         {"bad phase", R"({"do": "pointer", "phase": "tap", "x": 1, "y": 1})", 2,
          "\"phase\" must be down, move or up"},
         {"pointer on entity without camera",
