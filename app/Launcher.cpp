@@ -115,7 +115,7 @@ int runHeadless(const AppOptions& options) {
         return driver.run(std::cin, "stdin");
     }
     std::ifstream script(options.script);
-    if (!script) {
+    if (!script || std::filesystem::is_directory(options.script, ec)) {
         std::cerr << "gearfuse: cannot read script " << options.script << " ("
                   << std::strerror(errno) << ")" << std::endl;
         return kUsageError;

@@ -109,6 +109,7 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
          "driver: " + scripts + "malformed.jsonl:4: not a JSON object"},
         {"missing script", fixtures + " --script nowhere.jsonl", 2,
          "cannot read script nowhere.jsonl"},
+        {"folder as script", fixtures + " --script tests", 2, "cannot read script tests"},
         {"missing scene", fixtures + " --scene 7", 2,
          "no scene with index 7 in tests/headless/fixtures/scenes (scenes there: 0, 1"},
         {"scene that does not load", fixtures + " --scene 1", 2,
