@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
 #include "host/Camera.h"
 #include "host/Host.h"
 #include "host/RectTransform.h"
+#include "host/TypeRegistry.h"
 #include "platform/desktop/DesktopWindow.h"
 
 namespace gf {
@@ -18,6 +20,7 @@ namespace {
 
 constexpr SDL_TouchID kScriptTouch = 4242;
 constexpr SDL_FingerID kScriptFinger = 1;
+constexpr std::int64_t kMaxWaitFrames = 1000000;
 
 nlohmann::json vec(Vec3 v) {
     return nlohmann::json::array({v.x, v.y, v.z});
@@ -62,6 +65,12 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
         --framesLeft_;
         return ScriptStatus::Running;
     }
+    if (waiting_ != nullptr) {
+        ScriptStatus status = keepWaiting(host);
+        if (status != ScriptStatus::Finished) {
+            return status;
+        }
+    }
     while (next_ < commands_.size()) {
         const Command& command = commands_[next_++];
         const std::string op = command.json["do"].get<std::string>();
@@ -74,6 +83,15 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
             if (count > 0) {
                 framesLeft_ = count - 1;
                 return ScriptStatus::Running;
+            }
+            continue;
+        }
+        if (op == "wait") {
+            waiting_ = &command;
+            waitedFrames_ = 0;
+            ScriptStatus status = keepWaiting(host);
+            if (status != ScriptStatus::Finished) {
+                return status;
             }
             continue;
         }
@@ -99,6 +117,57 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
         }
     }
     return ScriptStatus::Finished;
+}
+
+ScriptStatus DesktopScript::keepWaiting(Host& host) {
+    const Command& command = *waiting_;
+    const nlohmann::json& j = command.json;
+    if (!j.contains("entity") || !j["entity"].is_string() ||
+        j.contains("field") != j.contains("component") ||
+        (j.contains("field") &&
+         (!j["field"].is_string() || !j["component"].is_string() || !j.contains("equals")))) {
+        waiting_ = nullptr;
+        fail(command,
+             "\"wait\" needs \"entity\", and \"component\", \"field\" and \"equals\" together");
+        return ScriptStatus::Failed;
+    }
+    if (j.contains("max") && (!j["max"].is_number_integer() || j["max"].get<std::int64_t>() < 0 ||
+                              j["max"].get<std::int64_t>() > kMaxWaitFrames)) {
+        waiting_ = nullptr;
+        fail(command, "\"max\" must be a whole number of frames from 0 to " +
+                          std::to_string(kMaxWaitFrames));
+        return ScriptStatus::Failed;
+    }
+    int max = j.value("max", 600);
+    if (conditionHolds(command, host)) {
+        waiting_ = nullptr;
+        return ScriptStatus::Finished;  // go on with the next command in this frame
+    }
+    if (waitedFrames_ >= max) {
+        waiting_ = nullptr;
+        fail(command, "still waiting after " + std::to_string(max) + " frames");
+        return ScriptStatus::Failed;
+    }
+    ++waitedFrames_;
+    return ScriptStatus::Running;
+}
+
+bool DesktopScript::conditionHolds(const Command& command, Host& host) {
+    const nlohmann::json& j = command.json;
+    Entity* entity = host.find(j["entity"].get<std::string>());
+    if (entity == nullptr || !j.contains("field")) {
+        return entity != nullptr;
+    }
+    // A component or field that is not there (yet) is a condition that does not hold yet.
+    for (const auto& component : entity->components()) {
+        const TypeInfo* type = component->typeInfo();
+        if (type == nullptr || type->name != j["component"].get<std::string>()) {
+            continue;
+        }
+        const FieldInfo* field = type->field(j["field"].get<std::string>());
+        return field != nullptr && field->write(*component) == j["equals"];
+    }
+    return false;
 }
 
 bool DesktopScript::execute(const Command& command, Host& host, DesktopWindow& window) {

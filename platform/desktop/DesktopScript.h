@@ -1,5 +1,5 @@
 // A script for the desktop window, in the headless driver's JSON Lines form: "frames", "pointer"
-// (x/y pixels or an entity, optionally "device": "touch"), "key", "resize", "probe" and
+// (x/y pixels or an entity, optionally "device": "touch"), "key", "resize", "probe", "wait" and
 // "screenshot". Pointer and key commands become SDL events, so the window takes them through the
 // very path a player's mouse, finger or keyboard takes. docs/DESKTOP.md lists the commands.
 #pragma once
@@ -22,7 +22,7 @@ enum class ScriptStatus { Running, Finished, Failed };
 class DesktopScript {
   public:
     bool load(const std::string& path, std::string& error);
-    bool loaded() const { return !commands_.empty() || loaded_; }
+    bool loaded() const { return loaded_; }
 
     // Before each frame's events are polled: carries out commands until one needs a frame.
     // Running: run this frame. Finished: the script is done, run no more frames. Failed: error().
@@ -46,8 +46,14 @@ class DesktopScript {
     Entity* findEntity(const Command& command, Host& host);
     bool screenPosition(const Command& command, Host& host, Entity& entity, Vec2& pixels);
     bool fail(const Command& command, const std::string& why);
+    // "wait": frames go by until the entity is active (and its component's field equals the
+    // value); Finished here means the wait is over, Failed that it ran out of frames.
+    ScriptStatus keepWaiting(Host& host);
+    bool conditionHolds(const Command& command, Host& host);
 
     std::vector<Command> commands_;
+    const Command* waiting_ = nullptr;  // the "wait" in progress
+    int waitedFrames_ = 0;
     std::size_t next_ = 0;
     int framesLeft_ = 0;
     std::string screenshot_;

@@ -11,7 +11,8 @@ namespace gf {
 
 namespace {
 
-// Phone proportions, shrunk to fit when the screen is smaller than the requested size.
+// Phone proportions, shrunk to fit when the screen is smaller than the requested size (with room
+// left for the window's title bar and frame).
 void fitToDisplay(int& width, int& height) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
@@ -20,6 +21,7 @@ void fitToDisplay(int& width, int& height) {
     float scale = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
                            static_cast<float>(usable.h) / static_cast<float>(height));
     if (scale < 1.0f) {
+        scale *= 0.94f;
         width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
         height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
     }

@@ -169,4 +169,6 @@ Color materialColour(const std::string& relativePath) {
 // Under AddressSanitizer: the in-process GL tests leave Mesa's and dbus's memory to the end of
 // the process, which the leak checker would report; this test program renders, so it does not
 // check leaks (the sanitizer's other checks stay on). Read only when built with ASan.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}

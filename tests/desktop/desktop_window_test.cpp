@@ -116,5 +116,27 @@ TEST_F(ShowcaseWindow, ResizingKeepsTheCameraAndUiOnTheNewSize) {
     EXPECT_TRUE(near(medianAround(image, tile, 4), kTile, 0.06f));
 }
 
+TEST(DesktopKeys, EscapeQuitsAtOnce) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    std::string dir = scratchDir("escape");
+    std::string shot = dir + "/never.png";
+    std::filesystem::create_directories(dir + "/assets/scenes");
+    std::filesystem::copy_file(GEARFUSE_FIXTURES "/showcase.json",
+                               dir + "/assets/scenes/00_showcase.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    writeFile(dir + "/script.jsonl",
+              "{\"do\": \"frames\", \"count\": 2}\n"
+              "{\"do\": \"key\", \"key\": \"Escape\"}\n"
+              "{\"do\": \"frames\", \"count\": 5}\n"
+              "{\"do\": \"screenshot\", \"file\": \"" +
+                  shot + "\"}\n");
+    RunResult r = runGame("--assets " + dir + "/assets --script " + dir + "/script.jsonl", true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "frames went on after Escape";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace gf::desktoptest
