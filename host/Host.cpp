@@ -34,6 +34,8 @@ Host::~Host() {
     }
     teardown_.clear();
     scheduler_.clear();
+    // Prototypes hold components too: they go while the services they may reach still exist.
+    loader_.clearCache();
     services_.clear();
 }
 

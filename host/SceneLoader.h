@@ -38,6 +38,8 @@ class SceneLoader {
     std::unique_ptr<Entity> buildFromTemplate(const EntityTemplate& tpl, std::string& error);
     // Loads a template by its path below the assets folder, cached for the run.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& path, std::string& error);
+    // Drops the cached templates (and their prototypes) that nothing else holds.
+    void clearCache() { templates_.clear(); }
 
   private:
     Host& host_;

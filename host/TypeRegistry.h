@@ -64,6 +64,18 @@ inline int bindingInt(double v) {
     return static_cast<int>(v);
 }
 
+// The same for float operations: beyond the float range a cast is undefined too.
+inline float bindingFloat(double v) {
+    constexpr double kMax = 3.4028234663852886e38;
+    if (v > kMax) {
+        return static_cast<float>(kMax);
+    }
+    if (v < -kMax) {
+        return static_cast<float>(-kMax);
+    }
+    return static_cast<float>(v);
+}
+
 template <class T>
 class TypeDecl {
   public:
@@ -115,7 +127,7 @@ class TypeDecl {
         return addNumber(name, [fn](T& t, double v) { (t.*fn)(bindingInt(v)); });
     }
     TypeDecl& op(const std::string& name, void (T::*fn)(float)) {
-        return addNumber(name, [fn](T& t, double v) { (t.*fn)(static_cast<float>(v)); });
+        return addNumber(name, [fn](T& t, double v) { (t.*fn)(bindingFloat(v)); });
     }
     // An operation taking one enumeration argument, bound by its number.
     template <class E>

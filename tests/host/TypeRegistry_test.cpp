@@ -11,8 +11,13 @@ namespace {
 
 struct Counter : Component {
     int last = -1;
+    float lastFloat = 0.0f;
     void set(int v) { last = v; }
-    static void declare(TypeDecl<Counter>& d) { d.op("set", &Counter::set); }
+    void setFloat(float v) { lastFloat = v; }
+    static void declare(TypeDecl<Counter>& d) {
+        d.op("set", &Counter::set);
+        d.op("setFloat", &Counter::setFloat);
+    }
 };
 
 TEST(BindableOps, NumbersOutsideTheIntRangeAreClampedNotUndefined) {
@@ -36,6 +41,13 @@ TEST(BindableOps, NumbersOutsideTheIntRangeAreClampedNotUndefined) {
         op->call(c, {k.in});
         EXPECT_EQ(c.last, k.out) << k.in;
     }
+    const OpInfo* setFloat = host.types().find("Counter")->op("setFloat");
+    setFloat->call(c, {1e300});
+    EXPECT_EQ(c.lastFloat, std::numeric_limits<float>::max());
+    setFloat->call(c, {-1e300});
+    EXPECT_EQ(c.lastFloat, -std::numeric_limits<float>::max());
+    setFloat->call(c, {0.25});
+    EXPECT_EQ(c.lastFloat, 0.25f);
 }
 
 }  // namespace
