@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "DesktopRun.h"
 
@@ -15,6 +16,10 @@ struct WaitCase {
     int status;
     const char* message;  // in the error output; empty when the run must succeed
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.command;
+}
 
 class ScriptWait : public ::testing::TestWithParam<WaitCase> {};
 
