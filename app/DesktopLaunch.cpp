@@ -11,9 +11,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 
-#ifndef GEARFUSE_ASSETS_DIR
-#define GEARFUSE_ASSETS_DIR "assets"
-#endif
 
 namespace gf {
 
@@ -21,21 +18,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kNoWindow = 1;
-
-HostConfig desktopConfig(const AppOptions& options) {
-    HostConfig config;
-    config.assetsDir = options.assets.empty() ? std::string(GEARFUSE_ASSETS_DIR) : options.assets;
-    if (options.prefs == ":memory:") {
-        config.prefsPath.clear();
-    } else if (options.prefs.empty()) {
-        config.prefsPath = DesktopBackend::preferencePath();
-    } else {
-        config.prefsPath = options.prefs;
-    }
-    config.seed = options.seed;
-    config.screenSize = options.screen;
-    return config;
-}
 
 DesktopOptions backendOptions(const AppOptions& options) {
     DesktopOptions d;
@@ -57,7 +39,7 @@ DesktopOptions backendOptions(const AppOptions& options) {
 }  // namespace
 
 int runDesktop(const AppOptions& options) {
-    HostConfig config = desktopConfig(options);
+    HostConfig config = hostConfig(options, DesktopBackend::preferencePath());
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetsDir, ec)) {
         std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"

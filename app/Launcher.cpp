@@ -25,21 +25,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-HostConfig hostConfig(const AppOptions& options) {
-    HostConfig config;
-    config.assetsDir = options.assets.empty() ? std::string(GEARFUSE_ASSETS_DIR) : options.assets;
-    if (options.prefs == ":memory:") {
-        config.prefsPath.clear();
-    } else if (options.prefs.empty()) {
-        config.prefsPath = defaultPrefsPath();
-    } else {
-        config.prefsPath = options.prefs;
-    }
-    config.seed = options.seed;
-    config.screenSize = options.screen;
-    return config;
-}
-
 std::string sceneList(const Host& host) {
     std::string out;
     for (const auto& [index, file] : host.sceneTable()) {
@@ -49,6 +34,21 @@ std::string sceneList(const Host& host) {
 }
 
 }  // namespace
+
+HostConfig hostConfig(const AppOptions& options, const std::string& defaultPrefs) {
+    HostConfig config;
+    config.assetsDir = options.assets.empty() ? std::string(GEARFUSE_ASSETS_DIR) : options.assets;
+    if (options.prefs == ":memory:") {
+        config.prefsPath.clear();
+    } else if (options.prefs.empty()) {
+        config.prefsPath = defaultPrefs;
+    } else {
+        config.prefsPath = options.prefs;
+    }
+    config.seed = options.seed;
+    config.screenSize = options.screen;
+    return config;
+}
 
 std::string defaultPrefsPath() {
     namespace fs = std::filesystem;
@@ -72,7 +72,7 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
 }
 
 int runHeadless(const AppOptions& options) {
-    HostConfig config = hostConfig(options);
+    HostConfig config = hostConfig(options, defaultPrefsPath());
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetsDir, ec)) {
         std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"

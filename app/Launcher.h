@@ -5,15 +5,17 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "host/Host.h"
 
 namespace gf {
 
-class Host;
 class HeadlessDriver;
 
 // The per-user preference file: $XDG_DATA_HOME/gearfuse/prefs.json, else
 // ~/.local/share/gearfuse/prefs.json; empty when neither variable is set.
 std::string defaultPrefsPath();
+// The host configuration the options ask for; `defaultPrefs` is used when --prefs is not given.
+HostConfig hostConfig(const AppOptions& options, const std::string& defaultPrefs);
 // Registers every component type and adds the ad network (and, given a driver, its commands).
 // The back end adds its own services.
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
