@@ -84,8 +84,9 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     // The menu's music plays all along (from the attack to just before the win: nothing else);
     // the pop must stand out of it.
     double musicFrom = bursts[0]["seconds"].get<double>() - opened;
-    SoxStat music = soxStat(wav, musicFrom, won - 0.5 - musicFrom);
-    SoxStat pop = soxStat(wav, won - 0.25, 1.25);
+    // The pop starts in the frame before the probe's line: leave room for a slow frame.
+    SoxStat music = soxStat(wav, musicFrom, won - 0.75 - musicFrom);
+    SoxStat pop = soxStat(wav, won - 0.5, 1.5);
     ASSERT_TRUE(music.ok && pop.ok) << music.text << pop.text;
     EXPECT_GT(pop.maximum, 0.25) << "the win is not clearly audible";
     EXPECT_GT(pop.maximum, 2.5 * music.maximum)
