@@ -14,6 +14,20 @@ bool SimAdObject::fullScreen() const {
     return kind_ != AdOverlay::Kind::Banner && kind_ != AdOverlay::Kind::MediumBanner;
 }
 
+void SimAdObject::describe(AdOverlay& out, float screenWidth, float screenHeight) const {
+    out.id = id();
+    out.kind = kind();
+    out.unit = unit();
+    out.label = label();
+    if (fullScreen()) {
+        out.x = 0.0f;
+        out.y = 0.0f;
+        out.width = screenWidth;
+        out.height = screenHeight;
+        out.fullScreen = true;
+    }
+}
+
 std::string SimAdObject::label() const {
     switch (kind_) {
         case AdOverlay::Kind::Banner:

@@ -41,6 +41,30 @@ class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
         return std::static_pointer_cast<T>(shared_from_this());
     }
     std::string label() const;
+    // The parts of an overlay every kind shares; a full-screen kind covers the whole screen.
+    void describe(AdOverlay& out, float screenWidth, float screenHeight) const;
+    // Starts a load on the network. When it ends the ad is marked loaded and the listener's
+    // loaded or failed-to-load notification runs, read from the ad at that moment; an ad gone
+    // or destroyed meanwhile hears nothing.
+    template <class Ad>
+    void startLoad(const AdRequest& request) {
+        std::weak_ptr<Ad> weak = self<Ad>();
+        core_->beginLoad(kind(), unit(), request, weak, [weak](std::optional<AdError> error) {
+            auto ad = weak.lock();
+            if (ad == nullptr || ad->destroyed_) {
+                return;
+            }
+            auto l = ad->listener();
+            if (!error) {
+                ad->loaded_ = true;
+                if (l.onAdLoaded) {
+                    l.onAdLoaded();
+                }
+            } else if (l.onAdFailedToLoad) {
+                l.onAdFailedToLoad(*error);
+            }
+        });
+    }
 
     std::shared_ptr<AdSimCore> core_;
     mutable std::mutex mutex_;  // guards the listener and the subclass's non-atomic state

@@ -26,22 +26,7 @@ void SimBannerView::loadAd(const AdRequest& request) {
     if (destroyed_) {
         return;
     }
-    std::weak_ptr<SimBannerView> weak = self<SimBannerView>();
-    core_->beginLoad(kind(), unit(), request, weak, [weak](std::optional<AdError> error) {
-        auto view = weak.lock();
-        if (view == nullptr || view->destroyed_) {
-            return;
-        }
-        Listener l = view->listener();
-        if (!error) {
-            view->loaded_ = true;
-            if (l.onAdLoaded) {
-                l.onAdLoaded();
-            }
-        } else if (l.onAdFailedToLoad) {
-            l.onAdFailedToLoad(*error);
-        }
-    });
+    startLoad<SimBannerView>(request);
 }
 
 void SimBannerView::show() {
@@ -76,10 +61,7 @@ bool SimBannerView::overlay(AdOverlay& out, float screenWidth, float screenHeigh
         // The smart banner's height follows the screen's, as the real network's does.
         h = screenHeight <= 400.0f ? 32.0f : screenHeight <= 720.0f ? 50.0f : 90.0f;
     }
-    out.id = id();
-    out.kind = kind();
-    out.unit = unit();
-    out.label = label();
+    describe(out, screenWidth, screenHeight);
     out.width = w;
     out.height = h;
     switch (position_) {

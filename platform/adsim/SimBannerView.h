@@ -31,9 +31,10 @@ class SimBannerView final : public BannerView, public SimAdObject {
     AdPosition position() const { return position_; }
     AdSize size() const { return size_; }
 
-  private:
+    // A copy of the listener, taken under the lock (the load ending reads it on any thread).
     Listener listener() const;
 
+  private:
     const AdSize size_;
     const AdPosition position_;
     Listener listener_;

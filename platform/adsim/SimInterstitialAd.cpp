@@ -20,22 +20,7 @@ void SimInterstitialAd::loadAd(const AdRequest& request) {
     if (destroyed_) {
         return;
     }
-    std::weak_ptr<SimInterstitialAd> weak = self<SimInterstitialAd>();
-    core_->beginLoad(kind(), unit(), request, weak, [weak](std::optional<AdError> error) {
-        auto ad = weak.lock();
-        if (ad == nullptr || ad->destroyed_) {
-            return;
-        }
-        Listener l = ad->listener();
-        if (!error) {
-            ad->loaded_ = true;
-            if (l.onAdLoaded) {
-                l.onAdLoaded();
-            }
-        } else if (l.onAdFailedToLoad) {
-            l.onAdFailedToLoad(*error);
-        }
-    });
+    startLoad<SimInterstitialAd>(request);
 }
 
 void SimInterstitialAd::show() {
@@ -71,15 +56,7 @@ bool SimInterstitialAd::overlay(AdOverlay& out, float screenWidth, float screenH
     if (!onScreen()) {
         return false;
     }
-    out.id = id();
-    out.kind = kind();
-    out.unit = unit();
-    out.label = label();
-    out.x = 0.0f;
-    out.y = 0.0f;
-    out.width = screenWidth;
-    out.height = screenHeight;
-    out.fullScreen = true;
+    describe(out, screenWidth, screenHeight);
     return true;
 }
 

@@ -24,9 +24,10 @@ class SimInterstitialAd final : public InterstitialAd, public SimAdObject {
     bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const override;
     bool userClose(AdThread thread) override;
 
-  private:
+    // A copy of the listener, taken under the lock (the load ending reads it on any thread).
     Listener listener() const;
 
+  private:
     Listener listener_;
     std::atomic<bool> showing_{false};
 };

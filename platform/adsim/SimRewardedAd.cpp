@@ -19,22 +19,7 @@ RewardedAd::Listener SimRewardedAd::listener() const {
 }
 
 void SimRewardedAd::loadAd(const AdRequest& request) {
-    std::weak_ptr<SimRewardedAd> weak = self<SimRewardedAd>();
-    core_->beginLoad(kind(), unit(), request, weak, [weak](std::optional<AdError> error) {
-        auto ad = weak.lock();
-        if (ad == nullptr) {
-            return;
-        }
-        Listener l = ad->listener();
-        if (!error) {
-            ad->loaded_ = true;
-            if (l.onAdLoaded) {
-                l.onAdLoaded();
-            }
-        } else if (l.onAdFailedToLoad) {
-            l.onAdFailedToLoad(*error);
-        }
-    });
+    startLoad<SimRewardedAd>(request);
 }
 
 void SimRewardedAd::show() {
@@ -85,13 +70,7 @@ bool SimRewardedAd::overlay(AdOverlay& out, float screenWidth, float screenHeigh
     if (!onScreen()) {
         return false;
     }
-    out.id = id();
-    out.kind = kind();
-    out.unit = unit();
-    out.label = label();
-    out.width = screenWidth;
-    out.height = screenHeight;
-    out.fullScreen = true;
+    describe(out, screenWidth, screenHeight);
     out.rewarded = true;
     double now = core_->now();
     std::lock_guard lock(mutex_);

@@ -24,9 +24,10 @@ class SimRewardedAd final : public RewardedAd, public SimAdObject {
     bool userClose(AdThread thread) override;
     bool userReward(AdThread thread) override;
 
-  private:
+    // A copy of the listener, taken under the lock (the load ending reads it on any thread).
     Listener listener() const;
 
+  private:
     Listener listener_;
     std::atomic<bool> showing_{false};
     double rewardAt_ = 0.0;  // guarded by mutex_

@@ -69,13 +69,7 @@ bool SimRewardedInterstitialAd::overlay(AdOverlay& out, float screenWidth,
     if (!onScreen()) {
         return false;
     }
-    out.id = id();
-    out.kind = kind();
-    out.unit = unit();
-    out.label = label();
-    out.width = screenWidth;
-    out.height = screenHeight;
-    out.fullScreen = true;
+    describe(out, screenWidth, screenHeight);
     out.rewarded = true;
     double now = core_->now();
     std::lock_guard lock(mutex_);
