@@ -84,7 +84,9 @@ bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string
         gui->setGui(std::make_unique<ImGuiImmediateGui>(imgui_));
     }
     if (auto* audio = host.service<AudioSystem>()) {
-        audio->setBackend(std::make_unique<OpenAlAudioBackend>(host.log()));
+        auto device = std::make_unique<OpenAlAudioBackend>(host.log());
+        script_.setAudio(device.get());  // the audio system keeps it as long as the host lives
+        audio->setBackend(std::move(device));
     }
     return true;
 }
@@ -117,6 +119,17 @@ void DesktopBackend::setOverlaySource(std::unique_ptr<OverlaySource> source) {
     if (overlays_ != nullptr) {
         overlays_->setSource(std::move(source));
     }
+}
+
+bool DesktopBackend::idle() {
+    // Events stay queued for the next frame; only a quit request is looked at now.
+    SDL_PumpEvents();
+    SDL_Event quit;
+    if (SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
 }
 
 bool DesktopBackend::pollEvents() {
@@ -212,6 +225,9 @@ int DesktopBackend::run() {
         std::string scriptShot;
         if (scripted) {
             ScriptStatus s = script_.beforeFrame(*host_, window_);
+            while (s == ScriptStatus::Paused) {
+                s = idle() ? script_.beforeFrame(*host_, window_) : ScriptStatus::Finished;
+            }
             if (s == ScriptStatus::Failed) {
                 std::fprintf(stderr, "gearfuse: %s\n", script_.error().c_str());
                 status = 2;

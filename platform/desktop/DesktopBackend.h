@@ -58,7 +58,8 @@ class DesktopBackend {
     const FrameProfile& profile() const { return profile_; }
 
   private:
-    bool pollEvents();                             // false when the player asked to quit
+    bool pollEvents();  // false when the player asked to quit
+    bool idle();        // a script waits in wall time: pump the window, false on a quit request
     FrameSample runFrame(float dt, bool measure);  // the sample is filled when measuring
     bool takeScreenshot(const std::string& path, float scale);
 

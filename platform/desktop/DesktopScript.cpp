@@ -13,6 +13,7 @@
 #include "host/RectTransform.h"
 #include "host/TypeRegistry.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/OpenAlAudioBackend.h"
 
 namespace gf {
 
@@ -21,6 +22,17 @@ namespace {
 constexpr SDL_TouchID kScriptTouch = 4242;
 constexpr SDL_FingerID kScriptFinger = 1;
 constexpr std::int64_t kMaxWaitFrames = 1000000;
+constexpr double kMaxWaitSeconds = 600.0;
+constexpr double kDefaultSoundWaitSeconds = 10.0;
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// A wall-time limit: a number above 0 and at most kMaxWaitSeconds.
+bool validSeconds(const nlohmann::json& value) {
+    return value.is_number() && value.get<double>() > 0.0 && value.get<double>() <= kMaxWaitSeconds;
+}
 
 nlohmann::json vec(Vec3 v) {
     return nlohmann::json::array({v.x, v.y, v.z});
@@ -87,9 +99,7 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
             continue;
         }
         if (op == "wait") {
-            waiting_ = &command;
-            waitedFrames_ = 0;
-            ScriptStatus status = keepWaiting(host);
+            ScriptStatus status = startWait(command, host);
             if (status != ScriptStatus::Finished) {
                 return status;
             }
@@ -119,11 +129,72 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
     return ScriptStatus::Finished;
 }
 
+ScriptStatus DesktopScript::startWait(const Command& command, Host& host) {
+    const nlohmann::json& j = command.json;
+    int kinds = static_cast<int>(j.contains("entity")) + static_cast<int>(j.contains("seconds")) +
+                static_cast<int>(j.contains("sound"));
+    if (kinds != 1) {
+        fail(command, "\"wait\" needs one of \"entity\", \"seconds\" and \"sound\"");
+        return ScriptStatus::Failed;
+    }
+    if (j.contains("seconds") && !validSeconds(j["seconds"])) {
+        fail(command, "\"seconds\" must be a number above 0 and at most " +
+                          std::to_string(static_cast<int>(kMaxWaitSeconds)));
+        return ScriptStatus::Failed;
+    }
+    if (j.contains("sound") && (!j["sound"].is_string() ||
+                                (j.contains("max_seconds") && !validSeconds(j["max_seconds"])))) {
+        fail(command,
+             "\"sound\" must be a clip name and \"max_seconds\" a number above 0 and at "
+             "most " +
+                 std::to_string(static_cast<int>(kMaxWaitSeconds)));
+        return ScriptStatus::Failed;
+    }
+    waiting_ = &command;
+    waitedFrames_ = 0;
+    waitStarted_ = lastTick_ = std::chrono::steady_clock::now();
+    return keepWaiting(host);
+}
+
+ScriptStatus DesktopScript::keepWaitingWall() {
+    const Command& command = *waiting_;
+    const nlohmann::json& j = command.json;
+    double waited = secondsSince(waitStarted_);
+    if (j.contains("seconds")) {
+        if (waited < j["seconds"].get<double>()) {
+            return ScriptStatus::Paused;
+        }
+        waiting_ = nullptr;
+        return ScriptStatus::Finished;
+    }
+    if (audio_ != nullptr) {
+        // Without a device the back end keeps the clips' time itself: give it the wall time.
+        audio_->update(static_cast<float>(secondsSince(lastTick_)));
+        lastTick_ = std::chrono::steady_clock::now();
+    }
+    std::string sound = j["sound"].get<std::string>();
+    if (audio_ == nullptr || !audio_->playingClip(sound)) {
+        waiting_ = nullptr;
+        return ScriptStatus::Finished;
+    }
+    double max = j.value("max_seconds", kDefaultSoundWaitSeconds);
+    if (waited >= max) {
+        waiting_ = nullptr;
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", max);
+        fail(command, "\"" + sound + "\" still playing after " + limit + " seconds");
+        return ScriptStatus::Failed;
+    }
+    return ScriptStatus::Paused;
+}
+
 ScriptStatus DesktopScript::keepWaiting(Host& host) {
     const Command& command = *waiting_;
     const nlohmann::json& j = command.json;
-    if (!j.contains("entity") || !j["entity"].is_string() ||
-        j.contains("field") != j.contains("component") ||
+    if (!j.contains("entity")) {
+        return keepWaitingWall();
+    }
+    if (!j["entity"].is_string() || j.contains("field") != j.contains("component") ||
         (j.contains("field") &&
          (!j["field"].is_string() || !j["component"].is_string() || !j.contains("equals")))) {
         waiting_ = nullptr;

@@ -196,6 +196,15 @@ bool OpenAlAudioBackend::isPlaying(Voice voice) const {
     return state == AL_PLAYING;
 }
 
+bool OpenAlAudioBackend::playingClip(const std::string& name) const {
+    for (const auto& [id, v] : voices_) {
+        if (v.clip != nullptr && v.clip->name() == name && isPlaying(id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OpenAlAudioBackend::update(float dt) {
     if (device_ != nullptr) {
         return;  // the device keeps time itself

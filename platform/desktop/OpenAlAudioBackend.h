@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "host/AudioBackend.h"
 
@@ -20,6 +21,8 @@ class OpenAlAudioBackend : public AudioBackend {
     OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
 
     bool silent() const { return device_ == nullptr; }
+    // Whether any voice is playing the clip of that name (a desktop script waits for it).
+    bool playingClip(const std::string& name) const;
 
     Voice createVoice() override;
     void destroyVoice(Voice voice) override;

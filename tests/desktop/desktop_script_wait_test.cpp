@@ -1,5 +1,6 @@
-// The desktop script's "wait": it goes on once the entity (and its field's value) is there, and
-// stops the run, naming the line, when the frames run out or the command is malformed.
+// The desktop script's "wait": it goes on once the entity (and its field's value) is there, the
+// seconds have passed or the sound is over, and stops the run, naming the line, when the frames
+// or seconds run out or the command is malformed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@ struct WaitCase {
     const char* command;  // the script's second line, after a frame
     int status;
     const char* message;  // in the error output; empty when the run must succeed
+    // Start in the menu and press Play first, which starts the looped music: the command is then
+    // the script's sixth line.
+    bool afterPlay = false;
 };
 
 void PrintTo(const WaitCase& c, std::ostream* os) {
@@ -30,14 +34,25 @@ TEST_P(ScriptWait, GoesOnOrStopsWithTheLine) {
     const WaitCase& c = GetParam();
     std::string dir = scratchDir(std::string("wait-") + c.name);
     // The probe after the wait only runs when the wait ended as it should.
-    writeFile(dir + "/script.jsonl", std::string("{\"do\": \"frames\", \"count\": 1}\n") +
-                                         c.command +
-                                         "\n{\"do\": \"probe\", \"entity\": \"Tile1\"}\n");
-    RunResult r = runGame("--scene 1 --script " + dir + "/script.jsonl", true);
+    std::string script = "{\"do\": \"frames\", \"count\": 1}\n";
+    if (c.afterPlay) {
+        script +=
+            "{\"do\": \"pointer\", \"phase\": \"down\", \"entity\": \"PlayButton\"}\n"
+            "{\"do\": \"frames\", \"count\": 1}\n"
+            "{\"do\": \"pointer\", \"phase\": \"up\", \"entity\": \"PlayButton\"}\n"
+            "{\"do\": \"frames\", \"count\": 2}\n";
+    }
+    const char* probed = c.afterPlay ? "LoadingPanel" : "Tile1";
+    writeFile(dir + "/script.jsonl",
+              script + c.command + "\n{\"do\": \"probe\", \"entity\": \"" + probed + "\"}\n");
+    RunResult r = runGame(
+        std::string(c.afterPlay ? "--scene 0" : "--scene 1") + " --script " + dir + "/script.jsonl",
+        true);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.status == 0) {
-        EXPECT_NE(r.out.find("\"probe\":\"Tile1\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("\"probe\":\"") + probed + "\""), std::string::npos)
+            << r.out;
     } else {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("\"probe\""), std::string::npos) << "the script went on: " << r.out;
@@ -67,7 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"do": "wait", "entity": "LevelNumText", "component": "Text", "field": "text"})", 2,
             "script line 2: \"wait\" needs"},
         WaitCase{"NegativeMax", R"({"do": "wait", "entity": "AttackButton", "max": -1})", 2,
-                 "script line 2: \"max\" must be"}),
+                 "script line 2: \"max\" must be"},
+        WaitCase{"Seconds", R"({"do": "wait", "seconds": 0.2})", 0, ""},
+        WaitCase{"ZeroSeconds", R"({"do": "wait", "seconds": 0})", 2,
+                 "script line 2: \"seconds\" must be a number above 0"},
+        WaitCase{"TooManySeconds", R"({"do": "wait", "seconds": 601})", 2,
+                 "script line 2: \"seconds\" must be a number above 0 and at most 600"},
+        WaitCase{"SecondsAndEntity", R"({"do": "wait", "seconds": 1, "entity": "AttackButton"})", 2,
+                 "script line 2: \"wait\" needs one of"},
+        WaitCase{"NoSoundPlaying", R"({"do": "wait", "sound": "pop"})", 0, ""},
+        WaitCase{"SoundNotAName", R"({"do": "wait", "sound": 3})", 2,
+                 "script line 2: \"sound\" must be a clip name"},
+        WaitCase{"ClickIsOver", R"({"do": "wait", "sound": "click", "max_seconds": 30})", 0, "",
+                 true},
+        WaitCase{"LoopedMusicNeverEnds", R"({"do": "wait", "sound": "music", "max_seconds": 0.5})",
+                 2, "script line 6: \"music\" still playing after 0.5 seconds", true}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
