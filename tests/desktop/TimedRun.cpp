@@ -1,6 +1,7 @@
 // Runs the game with its output read line by line as it comes, so each line has its arrival
 // time; and the small script builder and sox reader that the window tests share.
 #include "TimedRun.h"
+#include "XvfbServer.h"
 
 #include <sys/wait.h>
 #include <algorithm>
@@ -42,12 +43,17 @@ std::vector<nlohmann::json> TimedRun::probes(const std::string& entity) const {
 }
 
 TimedRun runTimed(const std::string& env, const std::string& args) {
-    std::string command = "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER " + env +
-                          " ASAN_OPTIONS=detect_leaks=0 timeout 100 "
-                          "xvfb-run -a -s '-screen 0 720x1280x24' '" GEARFUSE_BINARY
-                          "' --prefs :memory: " +
-                          args + " 2>&1";
     TimedRun run;
+    XvfbServer server;
+    if (server.display().empty()) {
+        run.lines.push_back({0.0, server.error()});
+        return run;
+    }
+    std::string command =
+        "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + env +
+        " DISPLAY=" + server.display() +
+        " ASAN_OPTIONS=detect_leaks=0 timeout 100 '" GEARFUSE_BINARY "' --prefs :memory: " + args +
+        " 2>&1";
     auto start = std::chrono::steady_clock::now();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -149,6 +155,14 @@ Script& Script::waitFor(const std::string& entity, const std::string& component,
                 {"field", field},
                 {"equals", equals},
                 {"max", maxFrames}});
+}
+
+Script& Script::waitSeconds(double seconds) {
+    return add({{"do", "wait"}, {"seconds", seconds}});
+}
+
+Script& Script::waitForSound(const std::string& sound, double maxSeconds) {
+    return add({{"do", "wait"}, {"sound", sound}, {"max_seconds", maxSeconds}});
 }
 
 Script& Script::playFirstLevelAndAttack() {

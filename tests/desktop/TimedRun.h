@@ -25,8 +25,8 @@ struct TimedRun {
     std::vector<nlohmann::json> probes(const std::string& entity) const;
 };
 
-// Runs gearfuse under xvfb-run (720 x 1280) in the source tree with `env` (NAME=value words)
-// before it: preferences in memory, leak checks off (Mesa and dbus keep memory to the end).
+// Runs gearfuse on an X server of its own (720 x 1280) in the source tree with `env` (NAME=value
+// words) before it: preferences in memory, leak checks off (Mesa and dbus keep memory to the end).
 TimedRun runTimed(const std::string& env, const std::string& args);
 
 bool haveSox();
@@ -52,6 +52,9 @@ class Script {
     Script& waitFor(const std::string& entity, int maxFrames);
     Script& waitFor(const std::string& entity, const std::string& component,
                     const std::string& field, const nlohmann::json& equals, int maxFrames);
+    // Wall time, no frames.
+    Script& waitSeconds(double seconds);
+    Script& waitForSound(const std::string& sound, double maxSeconds);
     // From the menu: Play, the first level, both granted fighters placed, Attack.
     Script& playFirstLevelAndAttack();
     void write(const std::string& path) const;

@@ -50,7 +50,7 @@ class AdsWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!haveXvfb()) {
-            GTEST_SKIP() << "xvfb-run is not installed";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
         dir_ = scratchDir("ads");
     }

@@ -50,7 +50,7 @@ Color burstColour() {
 
 TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     if (!haveXvfb() || !haveSox()) {
-        GTEST_SKIP() << "needs xvfb-run and sox";
+        GTEST_SKIP() << "needs Xvfb and sox";
     }
     std::string dir = scratchDir("win-effects");
     std::string wav = dir + "/played.wav";
@@ -64,7 +64,10 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
         .probe("WinBurst")  // the frame of the win: the pop starts now
         .frames(2)
         .screenshot(dir + "/burst.png")
-        .frames(30);  // the pop's tail
+        // The device plays in wall time, however fast the frames go: the capture must reach a
+        // second past the win, and the pop must have been played out.
+        .waitForSound("pop", 10.0)
+        .waitSeconds(1.0);
     script.write(dir + "/script.jsonl");
     // Frames of 1/30 s keep the run short; the battle plays out the same way.
     TimedRun run = runTimed("ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir + "/openal.conf'",
