@@ -139,6 +139,10 @@ Script& Script::probe(const std::string& entity) {
     return add({{"do", "probe"}, {"entity", entity}});
 }
 
+Script& Script::probeSound(const std::string& sound) {
+    return add({{"do", "probe"}, {"sound", sound}});
+}
+
 Script& Script::screenshot(const std::string& file) {
     return add({{"do", "screenshot"}, {"file", file}});
 }

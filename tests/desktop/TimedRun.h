@@ -48,6 +48,7 @@ class Script {
     Script& pointer(const std::string& phase, float x, float y);
     Script& press(const std::string& entity);  // down, a frame, up, two frames
     Script& probe(const std::string& entity);
+    Script& probeSound(const std::string& sound);
     Script& screenshot(const std::string& file);
     Script& waitFor(const std::string& entity, int maxFrames);
     Script& waitFor(const std::string& entity, const std::string& component,
