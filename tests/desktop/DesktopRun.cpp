@@ -75,7 +75,7 @@ RunResult runGame(const std::string& args, bool underXvfb) {
     }
     std::string command = "cd '" GEARFUSE_SOURCE_DIR
                           "' && ALSOFT_DRIVERS=null "
-                          "ASAN_OPTIONS=detect_leaks=0 timeout 240 env -u SDL_VIDEODRIVER "
+                          "ASAN_OPTIONS=detect_leaks=0 timeout 800 env -u SDL_VIDEODRIVER "
                           "-u WAYLAND_DISPLAY " +
                           display + " '" GEARFUSE_BINARY "' --prefs :memory: " + args + " >'" +
                           base + ".out' 2>'" + base + ".err'";

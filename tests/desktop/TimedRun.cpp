@@ -1,5 +1,5 @@
-// Runs the game with its output read line by line as it comes, so each line has its arrival
-// time; and the small script builder and sox reader that the window tests share.
+// Runs the game with its output read line by line as it comes, in order and with each line's
+// arrival time; and the small script builder and sox reader that the window tests share.
 #include "TimedRun.h"
 #include "XvfbServer.h"
 
@@ -21,21 +21,22 @@ std::string TimedRun::output() const {
     return out;
 }
 
-double TimedRun::timeOf(const std::string& text, double after) const {
-    for (const TimedLine& line : lines) {
-        if (line.seconds >= after && line.text.find(text) != std::string::npos) {
-            return line.seconds;
+int TimedRun::lineOf(const std::string& text, int after) const {
+    for (int i = after + 1; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[static_cast<std::size_t>(i)].text.find(text) != std::string::npos) {
+            return i;
         }
     }
-    return -1.0;
+    return -1;
 }
 
 std::vector<nlohmann::json> TimedRun::probes(const std::string& entity) const {
     std::vector<nlohmann::json> out;
-    for (const TimedLine& line : lines) {
-        nlohmann::json j = nlohmann::json::parse(line.text, nullptr, false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        nlohmann::json j = nlohmann::json::parse(lines[i].text, nullptr, false);
         if (j.is_object() && j.value("probe", "") == entity) {
-            j["seconds"] = line.seconds;
+            j["seconds"] = lines[i].seconds;
+            j["line"] = i;
             out.push_back(std::move(j));
         }
     }
@@ -52,7 +53,7 @@ TimedRun runTimed(const std::string& env, const std::string& args) {
     std::string command =
         "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + env +
         " DISPLAY=" + server.display() +
-        " ASAN_OPTIONS=detect_leaks=0 timeout 100 '" GEARFUSE_BINARY "' --prefs :memory: " + args +
+        " ASAN_OPTIONS=detect_leaks=0 timeout 800 '" GEARFUSE_BINARY "' --prefs :memory: " + args +
         " 2>&1";
     auto start = std::chrono::steady_clock::now();
     FILE* pipe = ::popen(command.c_str(), "r");

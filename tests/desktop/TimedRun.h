@@ -1,6 +1,6 @@
-// A scripted window run under Xvfb whose output lines carry the time they arrived, for tests that
-// line up what the game printed with what it played into a sound capture; a builder for desktop
-// scripts; and sox's measurements of a stretch of a WAV file.
+// A scripted window run under Xvfb whose output lines (standard output and error together) are
+// kept in the order they came, with their arrival time for a reader of a failure; a builder for
+// desktop scripts; and sox's measurements of a stretch of a WAV file.
 #pragma once
 
 #include <string>
@@ -19,9 +19,12 @@ struct TimedRun {
     int status = -1;
     std::vector<TimedLine> lines;  // standard output and standard error, as they came
     std::string output() const;
-    // The first line containing `text`, at or after `after` seconds; -1 when there is none.
-    double timeOf(const std::string& text, double after = 0.0) const;
-    // The script's probe lines of an entity, in order, with "seconds" added.
+    // The index of the first line containing `text` after line `after`; -1 when there is none.
+    // Tests order events by line, never by arrival time: two lines a frame apart can arrive
+    // together.
+    int lineOf(const std::string& text, int after = -1) const;
+    // The script's probe lines of an entity or sound, in order, with "seconds" (arrival) and
+    // "line" (index) added.
     std::vector<nlohmann::json> probes(const std::string& entity) const;
 };
 
