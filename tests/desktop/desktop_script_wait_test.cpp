@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"NoSoundPlaying", R"({"do": "wait", "sound": "pop"})", 0, ""},
         WaitCase{"SoundNotAName", R"({"do": "wait", "sound": 3})", 2,
                  "script line 2: \"sound\" must be a clip name"},
+        // No frames run meanwhile: the loading panel (2.5 s of game time) is still up after 3 s.
+        WaitCase{"SecondsRunNoFrames", R"({"do": "wait", "seconds": 3})", 0, "", true},
         WaitCase{"ClickIsOver", R"({"do": "wait", "sound": "click", "max_seconds": 30})", 0, "",
                  true},
         WaitCase{"LoopedMusicNeverEnds", R"({"do": "wait", "sound": "music", "max_seconds": 0.5})",
