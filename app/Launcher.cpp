@@ -12,6 +12,7 @@
 #include "app/GameTypes.h"
 #include "host/Builtins.h"
 #include "host/Host.h"
+#include "host/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/ServiceCommands.h"
 
@@ -71,6 +72,14 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
     setUpAds(host, options.ads, driver);
 }
 
+void spawnRunServices(Host& host) {
+    std::string error;
+    // Without them the game plays on silent and without the burst; the log says why.
+    if (!spawnRunWide(host, "run.json", error)) {
+        host.log().error(error);
+    }
+}
+
 int runHeadless(const AppOptions& options) {
     HostConfig config = hostConfig(options, defaultPrefsPath());
     std::error_code ec;
@@ -106,6 +115,7 @@ int runHeadless(const AppOptions& options) {
                   << "/scenes (scenes there: " << sceneList(host) << ")" << std::endl;
         return kUsageError;
     }
+    spawnRunServices(host);
     if (!host.loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
         return kUsageError;

@@ -54,6 +54,8 @@ class Robot_Bots : public Component {
   private:
     Sequence attackcall();
     void settleOnTile();
+    // What the player sees of a hit this fighter dealt: flash and knock-back, or sparks on a kill.
+    void showHit(Entity& target, Image* victimMeter, float before);
     void setAnimatorBool(const char* name, bool value);
 };
 
