@@ -387,6 +387,9 @@ bool DesktopScript::key(const Command& command) {
 }
 
 bool DesktopScript::probe(const Command& command, Host& host) {
+    if (command.json.contains("sound")) {
+        return probeSound(command);
+    }
     Entity* entity = findEntity(command, host);
     Vec2 pixels;
     if (entity == nullptr || !screenPosition(command, host, *entity, pixels)) {
@@ -396,6 +399,22 @@ bool DesktopScript::probe(const Command& command, Host& host) {
                        {"id", entity->id()},
                        {"screen", {pixels.x, pixels.y}},
                        {"position", vec(entity->position())}};
+    std::printf("%s\n", out.dump().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool DesktopScript::probeSound(const Command& command) {
+    if (!command.json["sound"].is_string()) {
+        return fail(command, "\"sound\" must be a clip name");
+    }
+    std::string name = command.json["sound"].get<std::string>();
+    float offset = 0.0f;
+    bool playing = audio_ != nullptr && audio_->clipOffset(name, offset);
+    nlohmann::json out{{"probe", name},
+                       {"playing", playing},
+                       {"offset", playing ? offset : 0.0f},
+                       {"device", audio_ != nullptr ? audio_->deviceSeconds() : -1.0}};
     std::printf("%s\n", out.dump().c_str());
     std::fflush(stdout);
     return true;

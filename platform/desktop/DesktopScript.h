@@ -49,6 +49,7 @@ class DesktopScript {
     bool pointer(const Command& command, Host& host, DesktopWindow& window);
     bool key(const Command& command);
     bool probe(const Command& command, Host& host);
+    bool probeSound(const Command& command);
     bool resolve(const Command& command, Host& host, Vec2& pixels);
     Entity* findEntity(const Command& command, Host& host);
     bool screenPosition(const Command& command, Host& host, Entity& entity, Vec2& pixels);

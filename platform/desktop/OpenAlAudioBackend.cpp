@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <string>
@@ -203,6 +204,35 @@ bool OpenAlAudioBackend::playingClip(const std::string& name) const {
         }
     }
     return false;
+}
+
+bool OpenAlAudioBackend::clipOffset(const std::string& name, float& seconds) const {
+    for (const auto& [id, v] : voices_) {
+        if (v.clip == nullptr || v.clip->name() != name || !isPlaying(id)) {
+            continue;
+        }
+        seconds = v.position;
+        if (device_ != nullptr) {
+            alGetSourcef(v.source, AL_SEC_OFFSET, &seconds);
+        }
+        return true;
+    }
+    return false;
+}
+
+double OpenAlAudioBackend::deviceSeconds() const {
+    ALCdevice* device = alDevice(device_);
+    if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") != ALC_TRUE) {
+        return -1.0;
+    }
+    auto getInteger64 =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    if (getInteger64 == nullptr) {
+        return -1.0;
+    }
+    ALCint64SOFT nanoseconds = 0;
+    getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 void OpenAlAudioBackend::update(float dt) {

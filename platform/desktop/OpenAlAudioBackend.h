@@ -23,6 +23,11 @@ class OpenAlAudioBackend : public AudioBackend {
     bool silent() const { return device_ == nullptr; }
     // Whether any voice is playing the clip of that name (a desktop script waits for it).
     bool playingClip(const std::string& name) const;
+    // Seconds into the clip of the first voice playing it; false when none is.
+    bool clipOffset(const std::string& name, float& seconds) const;
+    // Seconds of sound the device has played since it opened (its sample clock, which is where
+    // a recording device has got to); -1 without a device or without the clock extension.
+    double deviceSeconds() const;
 
     Voice createVoice() override;
     void destroyVoice(Voice voice) override;

@@ -1,5 +1,7 @@
-// Test helpers: the gearfuse process under xvfb-run, its output, and looking at PNG pixels.
+// Test helpers: the gearfuse process on an X server of its own, its output, and looking at PNG
+// pixels.
 #include "DesktopRun.h"
+#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -35,7 +38,7 @@ Vec2 RunResult::screen(const std::string& name) const {
 }
 
 bool haveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return XvfbServer::installed();
 }
 
 std::string scratchDir(const std::string& name) {
@@ -58,19 +61,24 @@ RunResult runGame(const std::string& args, bool underXvfb) {
     const std::string& dir = runDir.path;
     static int counter = 0;
     std::string base = dir + "/run" + std::to_string(++counter);
+    // The window goes to an X server of this run's own or, to see the game refuse, nowhere:
+    // never to a video driver or display the test process happens to have.
+    std::unique_ptr<XvfbServer> server;
+    std::string display = "-u DISPLAY";
+    if (underXvfb) {
+        server = std::make_unique<XvfbServer>();
+        if (server->display().empty()) {
+            ADD_FAILURE() << server->error();
+            return {};
+        }
+        display = "DISPLAY=" + server->display();
+    }
     std::string command = "cd '" GEARFUSE_SOURCE_DIR
                           "' && ALSOFT_DRIVERS=null "
-                          "ASAN_OPTIONS=detect_leaks=0 timeout 240 ";
-    // The window goes to Xvfb or, to see the game refuse, nowhere: never to a video driver or
-    // display the test process happens to have.
-    command += "env -u SDL_VIDEODRIVER ";
-    if (underXvfb) {
-        command += "xvfb-run -a -s '-screen 0 720x1280x24' ";
-    } else {
-        command += "-u DISPLAY -u WAYLAND_DISPLAY ";
-    }
-    command += "'" GEARFUSE_BINARY "' --prefs :memory: " + args + " >'" + base + ".out' 2>'" +
-               base + ".err'";
+                          "ASAN_OPTIONS=detect_leaks=0 timeout 800 env -u SDL_VIDEODRIVER "
+                          "-u WAYLAND_DISPLAY " +
+                          display + " '" GEARFUSE_BINARY "' --prefs :memory: " + args + " >'" +
+                          base + ".out' 2>'" + base + ".err'";
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,6 +1,7 @@
-// Runs the game with its output read line by line as it comes, so each line has its arrival
-// time; and the small script builder and sox reader that the window tests share.
+// Runs the game with its output read line by line as it comes, in order and with each line's
+// arrival time; and the small script builder and sox reader that the window tests share.
 #include "TimedRun.h"
+#include "XvfbServer.h"
 
 #include <sys/wait.h>
 #include <algorithm>
@@ -20,21 +21,22 @@ std::string TimedRun::output() const {
     return out;
 }
 
-double TimedRun::timeOf(const std::string& text, double after) const {
-    for (const TimedLine& line : lines) {
-        if (line.seconds >= after && line.text.find(text) != std::string::npos) {
-            return line.seconds;
+int TimedRun::lineOf(const std::string& text, int after) const {
+    for (int i = after + 1; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[static_cast<std::size_t>(i)].text.find(text) != std::string::npos) {
+            return i;
         }
     }
-    return -1.0;
+    return -1;
 }
 
 std::vector<nlohmann::json> TimedRun::probes(const std::string& entity) const {
     std::vector<nlohmann::json> out;
-    for (const TimedLine& line : lines) {
-        nlohmann::json j = nlohmann::json::parse(line.text, nullptr, false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        nlohmann::json j = nlohmann::json::parse(lines[i].text, nullptr, false);
         if (j.is_object() && j.value("probe", "") == entity) {
-            j["seconds"] = line.seconds;
+            j["seconds"] = lines[i].seconds;
+            j["line"] = i;
             out.push_back(std::move(j));
         }
     }
@@ -42,12 +44,17 @@ std::vector<nlohmann::json> TimedRun::probes(const std::string& entity) const {
 }
 
 TimedRun runTimed(const std::string& env, const std::string& args) {
-    std::string command = "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER " + env +
-                          " ASAN_OPTIONS=detect_leaks=0 timeout 100 "
-                          "xvfb-run -a -s '-screen 0 720x1280x24' '" GEARFUSE_BINARY
-                          "' --prefs :memory: " +
-                          args + " 2>&1";
     TimedRun run;
+    XvfbServer server;
+    if (server.display().empty()) {
+        run.lines.push_back({0.0, server.error()});
+        return run;
+    }
+    std::string command =
+        "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + env +
+        " DISPLAY=" + server.display() +
+        " ASAN_OPTIONS=detect_leaks=0 timeout 800 '" GEARFUSE_BINARY "' --prefs :memory: " + args +
+        " 2>&1";
     auto start = std::chrono::steady_clock::now();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -133,6 +140,10 @@ Script& Script::probe(const std::string& entity) {
     return add({{"do", "probe"}, {"entity", entity}});
 }
 
+Script& Script::probeSound(const std::string& sound) {
+    return add({{"do", "probe"}, {"sound", sound}});
+}
+
 Script& Script::screenshot(const std::string& file) {
     return add({{"do", "screenshot"}, {"file", file}});
 }
@@ -149,6 +160,14 @@ Script& Script::waitFor(const std::string& entity, const std::string& component,
                 {"field", field},
                 {"equals", equals},
                 {"max", maxFrames}});
+}
+
+Script& Script::waitSeconds(double seconds) {
+    return add({{"do", "wait"}, {"seconds", seconds}});
+}
+
+Script& Script::waitForSound(const std::string& sound, double maxSeconds) {
+    return add({{"do", "wait"}, {"sound", sound}, {"max_seconds", maxSeconds}});
 }
 
 Script& Script::playFirstLevelAndAttack() {

@@ -1,6 +1,6 @@
-// A scripted window run under Xvfb whose output lines carry the time they arrived, for tests that
-// line up what the game printed with what it played into a sound capture; a builder for desktop
-// scripts; and sox's measurements of a stretch of a WAV file.
+// A scripted window run under Xvfb whose output lines (standard output and error together) are
+// kept in the order they came, with their arrival time for a reader of a failure; a builder for
+// desktop scripts; and sox's measurements of a stretch of a WAV file.
 #pragma once
 
 #include <string>
@@ -19,14 +19,17 @@ struct TimedRun {
     int status = -1;
     std::vector<TimedLine> lines;  // standard output and standard error, as they came
     std::string output() const;
-    // The first line containing `text`, at or after `after` seconds; -1 when there is none.
-    double timeOf(const std::string& text, double after = 0.0) const;
-    // The script's probe lines of an entity, in order, with "seconds" added.
+    // The index of the first line containing `text` after line `after`; -1 when there is none.
+    // Tests order events by line, never by arrival time: two lines a frame apart can arrive
+    // together.
+    int lineOf(const std::string& text, int after = -1) const;
+    // The script's probe lines of an entity or sound, in order, with "seconds" (arrival) and
+    // "line" (index) added.
     std::vector<nlohmann::json> probes(const std::string& entity) const;
 };
 
-// Runs gearfuse under xvfb-run (720 x 1280) in the source tree with `env` (NAME=value words)
-// before it: preferences in memory, leak checks off (Mesa and dbus keep memory to the end).
+// Runs gearfuse on an X server of its own (720 x 1280) in the source tree with `env` (NAME=value
+// words) before it: preferences in memory, leak checks off (Mesa and dbus keep memory to the end).
 TimedRun runTimed(const std::string& env, const std::string& args);
 
 bool haveSox();
@@ -48,10 +51,14 @@ class Script {
     Script& pointer(const std::string& phase, float x, float y);
     Script& press(const std::string& entity);  // down, a frame, up, two frames
     Script& probe(const std::string& entity);
+    Script& probeSound(const std::string& sound);
     Script& screenshot(const std::string& file);
     Script& waitFor(const std::string& entity, int maxFrames);
     Script& waitFor(const std::string& entity, const std::string& component,
                     const std::string& field, const nlohmann::json& equals, int maxFrames);
+    // Wall time, no frames.
+    Script& waitSeconds(double seconds);
+    Script& waitForSound(const std::string& sound, double maxSeconds);
     // From the menu: Play, the first level, both granted fighters placed, Attack.
     Script& playFirstLevelAndAttack();
     void write(const std::string& path) const;

@@ -50,7 +50,7 @@ class AdsWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!haveXvfb()) {
-            GTEST_SKIP() << "xvfb-run is not installed";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
         dir_ = scratchDir("ads");
     }
@@ -75,7 +75,7 @@ TEST_F(AdsWindow, TheBannerRunsAlongTheBottomOfTheMenu) {
         .screenshot(dir_ + "/menu.png");
     TimedRun r = run(script);
     ASSERT_EQ(r.status, 0) << r.output();
-    EXPECT_NE(r.timeOf("Showing Banner Ad at 0"), -1.0) << r.output();
+    EXPECT_NE(r.lineOf("Showing Banner Ad at 0"), -1) << r.output();
 
     RgbaImage first = loadPng(dir_ + "/first.png");
     RgbaImage menu = loadPng(dir_ + "/menu.png");
@@ -117,9 +117,9 @@ TEST_F(AdsWindow, AWinShowsTheInterstitialAfterTheWinPanelAndCloseGivesTheLevelB
 
     std::vector<nlohmann::json> panel = r.probes("WinPanel");
     ASSERT_EQ(panel.size(), 1u) << r.output();
-    double shown = r.timeOf("Showing interstial Ad of 0");
-    EXPECT_GT(shown, panel[0]["seconds"].get<double>()) << "the ad did not come after the panel";
-    EXPECT_GT(r.timeOf("HandleAdClosed event received", shown), shown) << r.output();
+    int shown = r.lineOf("Showing interstial Ad of 0");
+    EXPECT_GT(shown, panel[0]["line"].get<int>()) << "the ad did not come after the panel";
+    EXPECT_GT(r.lineOf("HandleAdClosed event received", shown), shown) << r.output();
     ASSERT_EQ(r.probes("NextLevelButton").size(), 1u) << r.output();
     // Left of the button's label, on its face.
     Vec2 next(r.probes("NextLevelButton")[0]["screen"][0].get<float>() - 125.0f,

@@ -49,7 +49,7 @@ class LevelWindow : public ::testing::Test {
     }
     void SetUp() override {
         if (run_ == nullptr) {
-            GTEST_SKIP() << "xvfb-run is not installed";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
         ASSERT_EQ(run_->status, 0) << run_->err;
         plain_ = materialColour("assets/materials/planegrid.json");

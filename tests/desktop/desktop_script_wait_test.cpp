@@ -29,7 +29,7 @@ class ScriptWait : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(ScriptWait, GoesOnOrStopsWithTheLine) {
     if (!haveXvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
     }
     const WaitCase& c = GetParam();
     std::string dir = scratchDir(std::string("wait-") + c.name);

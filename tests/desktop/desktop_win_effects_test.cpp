@@ -50,7 +50,7 @@ Color burstColour() {
 
 TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     if (!haveXvfb() || !haveSox()) {
-        GTEST_SKIP() << "needs xvfb-run and sox";
+        GTEST_SKIP() << "needs Xvfb and sox";
     }
     std::string dir = scratchDir("win-effects");
     std::string wav = dir + "/played.wav";
@@ -59,38 +59,47 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     Script script;
     script.playFirstLevelAndAttack()
         .probe("WinBurst")
+        .probeSound("music")  // where the recording has got to at the attack
         .screenshot(dir + "/battle.png")
         .waitFor("WinBurst", "ParticleSystem", "isPlaying", true, 900)
-        .probe("WinBurst")  // the frame of the win: the pop starts now
+        .probe("WinBurst")  // the frame after the win: the pop is playing
+        .probeSound("pop")
         .frames(2)
         .screenshot(dir + "/burst.png")
-        .frames(30);  // the pop's tail
+        // The device plays in wall time, however fast the frames go: the pop must have been
+        // played out, and the recording must reach a second past its start.
+        .waitForSound("pop", 10.0)
+        .waitSeconds(1.0);
     script.write(dir + "/script.jsonl");
     // Frames of 1/30 s keep the run short; the battle plays out the same way.
     TimedRun run = runTimed("ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir + "/openal.conf'",
                             "--dt 0.0333333 --script " + dir + "/script.jsonl");
     ASSERT_EQ(run.status, 0) << run.output();
 
-    // Heard: the capture starts when the device opens; the probe at the win dates the pop.
-    double opened = run.timeOf("audio: OpenAL device");
+    // Heard: the device's own clock says where in the recording the attack and the pop are, so
+    // neither a slow frame nor a late line moves them.
     std::vector<nlohmann::json> bursts = run.probes("WinBurst");
-    ASSERT_GE(opened, 0.0) << "the wave device did not open:\n" << run.output();
+    std::vector<nlohmann::json> music = run.probes("music");
+    std::vector<nlohmann::json> pops = run.probes("pop");
     ASSERT_EQ(bursts.size(), 2u) << run.output();
-    double won = bursts[1]["seconds"].get<double>() - opened;
+    ASSERT_EQ(music.size(), 1u) << run.output();
+    ASSERT_EQ(pops.size(), 1u) << run.output();
+    ASSERT_TRUE(pops[0]["playing"].get<bool>()) << "no pop at the win:\n" << run.output();
+    double musicFrom = music[0]["device"].get<double>();
+    double popFrom = pops[0]["device"].get<double>() - pops[0]["offset"].get<double>();
+    ASSERT_GE(musicFrom, 0.0) << "the wave device has no clock:\n" << run.output();
     SoxStat whole = soxStat(wav);
     ASSERT_TRUE(whole.ok) << whole.text;
     EXPECT_GT(whole.rms, 0.001) << "the capture is silent";
-    ASSERT_GT(whole.length, won + 1.0) << "the capture ends before the pop is over";
+    ASSERT_GT(whole.length, popFrom + 1.0) << "the capture ends before the pop is over";
     // The menu's music plays all along (from the attack to just before the win: nothing else);
-    // the pop must stand out of it.
-    double musicFrom = bursts[0]["seconds"].get<double>() - opened;
-    // The pop starts in the frame before the probe's line: leave room for a slow frame.
-    SoxStat music = soxStat(wav, musicFrom, won - 0.75 - musicFrom);
-    SoxStat pop = soxStat(wav, won - 0.5, 1.5);
-    ASSERT_TRUE(music.ok && pop.ok) << music.text << pop.text;
+    // the pop must stand out of it. The margin is the device's mixing step, not a frame.
+    SoxStat tune = soxStat(wav, musicFrom, popFrom - 0.1 - musicFrom);
+    SoxStat pop = soxStat(wav, popFrom - 0.1, 1.5);
+    ASSERT_TRUE(tune.ok && pop.ok) << tune.text << pop.text;
     EXPECT_GT(pop.maximum, 0.25) << "the win is not clearly audible";
-    EXPECT_GT(pop.maximum, 2.5 * music.maximum)
-        << "the win is no louder than the music: " << pop.maximum << " vs " << music.maximum;
+    EXPECT_GT(pop.maximum, 2.5 * tune.maximum)
+        << "the win is no louder than the music: " << pop.maximum << " vs " << tune.maximum;
 
     // Seen: the burst's colour around the point the burst entity projects to, absent before.
     Vec2 at(bursts[1]["screen"][0].get<float>(), bursts[1]["screen"][1].get<float>());

@@ -58,7 +58,7 @@ class ShowcaseWindow : public ::testing::Test {
     }
     void SetUp() override {
         if (run_ == nullptr) {
-            GTEST_SKIP() << "xvfb-run is not installed";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
         ASSERT_EQ(run_->status, 0) << run_->err;
     }
@@ -118,7 +118,7 @@ TEST_F(ShowcaseWindow, ResizingKeepsTheCameraAndUiOnTheNewSize) {
 
 TEST(DesktopKeys, EscapeQuitsAtOnce) {
     if (!haveXvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
     }
     std::string dir = scratchDir("escape");
     std::string shot = dir + "/never.png";
