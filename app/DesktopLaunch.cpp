@@ -11,7 +11,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 
-
 namespace gf {
 
 namespace {

@@ -138,10 +138,12 @@ void Robot_Settings::resetProgress(Host& host) {
 }
 
 void Robot_Settings::showSwitches() {
-    setButtonLabel(soundButton, std::string("Sound: ") +
-                                    (switchOn(host(), Robot_AudioManager::kSoundKey) ? "on" : "off"));
-    setButtonLabel(musicButton, std::string("Music: ") +
-                                    (switchOn(host(), Robot_AudioManager::kMusicKey) ? "on" : "off"));
+    setButtonLabel(
+        soundButton,
+        std::string("Sound: ") + (switchOn(host(), Robot_AudioManager::kSoundKey) ? "on" : "off"));
+    setButtonLabel(
+        musicButton,
+        std::string("Music: ") + (switchOn(host(), Robot_AudioManager::kMusicKey) ? "on" : "off"));
 }
 
 void Robot_Settings::leaveTo(int scene) {

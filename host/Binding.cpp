@@ -83,9 +83,9 @@ void FieldCodec<Binding>::read(const nlohmann::json& j, Binding& v, LoadContext&
         }
         FieldCodec<std::string>::read(j["component"], out.component, ctx);
         // A run-wide target may not exist yet while the file loads: only its type is checked.
-        if (out.runWide ? ctx.host.types().find(out.component) == nullptr
-                        : componentOfType(*out.target, ctx.host.types(), out.component) ==
-                              nullptr) {
+        if (out.runWide
+                ? ctx.host.types().find(out.component) == nullptr
+                : componentOfType(*out.target, ctx.host.types(), out.component) == nullptr) {
             ctx.fail(out.runWide ? "a component type name"
                                  : "a component that the target entity carries",
                      j["component"]);
@@ -139,10 +139,11 @@ nlohmann::json FieldCodec<Binding>::write(const Binding& v) {
             args.push_back(std::get<std::string>(a));
         }
     }
-    return {{"target", v.runWide ? nlohmann::json("run") : FieldCodec<Ref<Entity>>::write(v.target)},
-            {"component", v.component},
-            {"op", v.op},
-            {"args", std::move(args)}};
+    return {
+        {"target", v.runWide ? nlohmann::json("run") : FieldCodec<Ref<Entity>>::write(v.target)},
+        {"component", v.component},
+        {"op", v.op},
+        {"args", std::move(args)}};
 }
 
 }  // namespace gf

@@ -17,7 +17,7 @@ namespace gf {
 
 namespace {
 
-constexpr float kFlashWhite = 0.8f;    // how far toward white a hit turns the fighter
+constexpr float kFlashWhite = 0.8f;  // how far toward white a hit turns the fighter
 constexpr float kKnockDistance = 0.22f;
 constexpr float kPopStartScale = 0.35f;
 const Color kTrailColor{1.0f, 0.93f, 0.55f, 0.95f};
@@ -82,6 +82,10 @@ void Robot_Feedback::hit(Vec3 from, Image* meter, float before) {
         }
         trail_->setActive(true);
     }
+    // Shown in the frame of the hit already: hits land after the frame's updates.
+    applyFlash();
+    applyKnock();
+    applyMeter();
     setEnabled(true);
 }
 
@@ -136,7 +140,10 @@ void Robot_Feedback::onUpdate() {
 
 void Robot_Feedback::collectTints() {
     for (Renderer* r : entity().getComponentsInChildren<Renderer>()) {
-        tints_.push_back({Ref<Renderer>(r), r->color("_Color")});
+        const Material* drawn = r->drawnMaterial();
+        const bool dyed = drawn != nullptr && drawn->hasColor("_DyeColor");
+        tints_.push_back({Ref<Renderer>(r), r->color("_Color"), dyed,
+                          dyed ? drawn->color("_DyeColor") : Color(1.0f)});
     }
 }
 
@@ -145,6 +152,9 @@ void Robot_Feedback::applyFlash() {
     for (const Tint& t : tints_) {
         if (Renderer* r = t.renderer.get()) {
             r->setColor("_Color", amount > 0.0f ? mix(t.color, Color(1.0f), amount) : t.color);
+            if (t.dyed) {
+                r->setColor("_DyeColor", amount > 0.0f ? mix(t.dye, Color(1.0f), amount) : t.dye);
+            }
         }
     }
 }

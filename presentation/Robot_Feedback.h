@@ -46,6 +46,8 @@ class Robot_Feedback : public Component {
     struct Tint {
         Ref<Renderer> renderer;
         Color color;
+        bool dyed = false;  // a dye sets the hue, so it turns white with the colour
+        Color dye;
     };
     Entity* model() const;  // the model child (child 0), or the fighter itself
     void collectTints();
@@ -64,7 +66,7 @@ class Robot_Feedback : public Component {
     Vec3 modelScale_{1.0f};
     bool expire_ = false;  // a spark burst's own entity: goes once its sparks are gone
     Ref<Image> meter_;
-    Ref<Entity> trail_;     // the drained part of the meter, shrinking to the new fill
+    Ref<Entity> trail_;  // the drained part of the meter, shrinking to the new fill
     float trailFrom_ = 0.0f;
     float trailEdge_ = 0.0f;  // where the trail's moving edge stands now
     float meterLeft_ = 0.0f;
