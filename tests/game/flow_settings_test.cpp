@@ -11,6 +11,8 @@
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/Image.h"
+#include "host/RectTransform.h"
+#include "host/UiSystem.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf::test {
@@ -63,6 +65,25 @@ TEST_F(Settings, TheMenuOpensThePanelAndItsSwitchesActAtOnce) {
     press("ResumeButton");
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_TRUE(shown("SettingsButton"));
+}
+
+TEST_F(Settings, TheOpenPanelTakesTheTapsMeantForTheLevelBelow) {
+    ASSERT_TRUE(loadLevel());
+    frames(2);
+    press("SettingsButton");
+    frames(1);
+    auto& ui = *host().service<UiSystem>();
+    Button* attack = component<Button>("AttackButton");
+    ASSERT_NE(attack, nullptr);
+    const Rect where = attack->entity().getComponent<RectTransform>()->screenRect(host());
+    EXPECT_EQ(ui.buttonAt(host(), where.center()), nullptr);
+    ui.queuePress(*attack);  // as the window reports a tap there
+    frames(2);
+    EXPECT_TRUE(shown("AttackButton")) << "the attack went on under the panel";
+    EXPECT_TRUE(shown("BoardSurface"));
+    press("ResumeButton");
+    frames(1);
+    EXPECT_EQ(ui.buttonAt(host(), where.center()), attack);
 }
 
 TEST(SettingsAcrossRuns, SwitchesAreRememberedByTheNextRun) {
