@@ -24,14 +24,7 @@ namespace {
 
 class FirstLevel : public MergeBoardTest {
   protected:
-    void start() {
-        ASSERT_TRUE(loadScene("scenes/01_level.json"));
-        frames(2);
-        merge = Robot_Merge::Instance.get();
-        manager = Robot_BotsManager::instance.get();
-        ASSERT_NE(merge, nullptr);
-        ASSERT_NE(manager, nullptr);
-    }
+    void start() { loadFirstLevel(2); }
     bool hintShownWithin(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             frames(1);

@@ -21,12 +21,7 @@ class LevelSounds : public MergeBoardTest {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(spawnRunWide(host(), "run.json", error)) << error;
-        ASSERT_TRUE(loadScene("scenes/01_level.json"));
-        frames(2);
-        merge = Robot_Merge::Instance.get();
-        manager = Robot_BotsManager::instance.get();
-        ASSERT_NE(merge, nullptr);
-        ASSERT_NE(manager, nullptr);
+        loadFirstLevel(2);
         audio().takeEvents();
     }
     AudioSystem& audio() { return *host().service<AudioSystem>(); }
