@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MergeBoardFixture.h"
+#include "flow/Robot_UiManager.h"
 #include "host/AudioSystem.h"
 #include "host/Button.h"
 #include "host/ParticleSystem.h"
@@ -92,6 +93,13 @@ TEST_F(LevelSounds, AReturnedFighterLandsWithADrop) {
     dragAndDrop(*scout, Vec3(6.0f, 0.0f, -0.6f));  // off the board: it goes back
     EXPECT_EQ(scout->position(), home);
     EXPECT_EQ(played(), (Names{"lift", "drop"}));
+}
+
+TEST_F(LevelSounds, ALostLevelSoundsItsLoss) {
+    Robot_UiManager::Instance->startSequence(Robot_UiManager::Instance->Robotfail());
+    EXPECT_EQ(played(), Names{"loss"});
+    seconds(1.0);
+    EXPECT_EQ(played(), Names{}) << "the lose panel is shown without another sound";
 }
 
 }  // namespace
