@@ -74,9 +74,17 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
 
 void spawnRunServices(Host& host) {
     std::string error;
-    // Without them the game plays on silent and without the burst; the log says why.
+    // Without them the game plays on silent and without the burst; the log says why. An assets
+    // folder without a run file (a tool's or a test's) is allowed, a damaged one is an error.
     if (!spawnRunWide(host, "run.json", error)) {
-        host.log().error(error);
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(
+            std::filesystem::path(host.config().assetsDir) / "run.json", ec);
+        if (exists) {
+            host.log().error(error);
+        } else {
+            host.log().warning(error);
+        }
     }
 }
 
