@@ -83,7 +83,8 @@ bool UiSystem::covered(const std::vector<UiElement>& items, const Button& button
     }
     const Vec2 centre = it->rect.center();
     for (++it; it != items.end(); ++it) {
-        if (it->entity != &button.entity() && dynamic_cast<const Panel*>(it->widget) != nullptr &&
+        const Component* panel = it->entity->getComponent<Panel>();
+        if (panel != nullptr && panel == it->widget && it->entity != &button.entity() &&
             it->rect.contains(centre)) {
             return true;
         }
