@@ -56,6 +56,7 @@ void Robot_MergeHint::onStart() {
     // The player's very first level, and no merge made yet in any run.
     active_ = prefs.getInt(kDoneKey, 0) == 0 && prefs.getInt("levelnum", 1) == 1;
     setShown(pointer, false);
+    setEnabled(active_);  // nothing to do every frame in any other level
 }
 
 void Robot_MergeHint::onUpdate() {
@@ -89,6 +90,7 @@ void Robot_MergeHint::merged() {
     active_ = false;
     host().prefs().setInt(kDoneKey, 1);
     setShown(pointer, false);
+    setEnabled(false);
 }
 
 bool Robot_MergeHint::showing() const {
