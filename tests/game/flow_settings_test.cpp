@@ -25,8 +25,7 @@ TEST_F(Settings, TheMenuOpensThePanelAndItsSwitchesActAtOnce) {
     frames(2);
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_FALSE(shown("MenuButton"));
-    press("PlayButton");  // the music starts
-    frames(1);
+    Robot_AudioManager::Play("music");  // as the Play button starts it
     press("SettingsButton");
     frames(1);
     ASSERT_TRUE(shown("SettingsPanel"));
@@ -65,6 +64,10 @@ TEST_F(Settings, TheMenuOpensThePanelAndItsSwitchesActAtOnce) {
     press("ResumeButton");
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_TRUE(shown("SettingsButton"));
+    // It belongs to the menu panel: gone while the game loads.
+    press("PlayButton");
+    frames(1);
+    EXPECT_FALSE(shown("SettingsButton"));
 }
 
 TEST_F(Settings, TheOpenPanelTakesTheTapsMeantForTheLevelBelow) {
