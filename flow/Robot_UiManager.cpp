@@ -314,7 +314,7 @@ void Robot_UiManager::payBonus() {
     setShown(bounsbtn, false);
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
-            counter->countTo(kWinReward, static_cast<int>(kWinReward + bonus), kCountUpSeconds);
+            counter->countTo(kWinReward, addSaturated(kWinReward, bonus), kCountUpSeconds);
         }
     }
 }
