@@ -169,8 +169,6 @@ void Robot_UiManager::Robotattack() {
     if (Robot_Merge* merge = Robot_Merge::Instance.get()) {
         setShown(merge->gridsurface, false);
     }
-    setShown(dinobutton1, false);
-    setShown(Rewarddinobutton, false);
     hideBuildControls();
 }
 
