@@ -11,7 +11,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 
-
 namespace gf {
 
 namespace {
@@ -71,6 +70,7 @@ int runDesktop(const AppOptions& options) {
     }
     backend.setOverlaySource(adOverlaySource(host));
     // Loaded after the back end is in, so that sources that play at once reach the device.
+    spawnRunServices(host);
     if (!host.loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
         backend.shutdown();

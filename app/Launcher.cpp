@@ -12,6 +12,7 @@
 #include "app/GameTypes.h"
 #include "host/Builtins.h"
 #include "host/Host.h"
+#include "host/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/ServiceCommands.h"
 
@@ -71,6 +72,22 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
     setUpAds(host, options.ads, driver);
 }
 
+void spawnRunServices(Host& host) {
+    std::string error;
+    // Without them the game plays on silent and without the burst; the log says why. An assets
+    // folder without a run file (a tool's or a test's) is allowed, a damaged one is an error.
+    if (!spawnRunWide(host, "run.json", error)) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(
+            std::filesystem::path(host.config().assetsDir) / "run.json", ec);
+        if (exists) {
+            host.log().error(error);
+        } else {
+            host.log().warning(error);
+        }
+    }
+}
+
 int runHeadless(const AppOptions& options) {
     HostConfig config = hostConfig(options, defaultPrefsPath());
     std::error_code ec;
@@ -106,6 +123,7 @@ int runHeadless(const AppOptions& options) {
                   << "/scenes (scenes there: " << sceneList(host) << ")" << std::endl;
         return kUsageError;
     }
+    spawnRunServices(host);
     if (!host.loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
         return kUsageError;

@@ -19,6 +19,9 @@ HostConfig hostConfig(const AppOptions& options, const std::string& defaultPrefs
 // Registers every component type and adds the ad network (and, given a driver, its commands).
 // The back end adds its own services.
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
+// Makes the run-wide entities of assets/run.json (sound manager, win burst) before the first
+// scene, so that any first scene has them; a damaged run file is logged and play goes on.
+void spawnRunServices(Host& host);
 // Runs the game headless under the scripted driver; returns the exit status.
 int runHeadless(const AppOptions& options);
 // Chooses the back end (headless until a desktop back end is built in) and runs the game.

@@ -8,6 +8,8 @@
 #include "board/Robot_grid.h"
 #include "host/Host.h"
 #include "host/PhysicsWorld.h"
+#include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_Feedback.h"
 
 namespace gf {
 
@@ -163,9 +165,23 @@ void Robot_Bots::Robotattack() {
     setAnimatorBool("isWalking", false);
     setAnimatorBool("isAttacking", true);
     if (Robot_Bots* victim = target->getComponent<Robot_Bots>()) {
+        Image* victimMeter = victim->meter.get();
+        const float before = victimMeter != nullptr ? victimMeter->fillAmount() : 0.0f;
         victim->Robotmeterchange();
+        Robot_AudioManager::Play("hit");
+        showHit(*target, victimMeter, before);
     }
     startSequence(attackcall());
+}
+
+void Robot_Bots::showHit(Entity& target, Image* victimMeter, float before) {
+    if (!target.destroyRequested()) {
+        Robot_Feedback::of(target).hit(entity().position(), victimMeter, before);
+        return;
+    }
+    // It dies with this hit: sparks in its side's colour where it stood.
+    const Color color = victimMeter != nullptr ? victimMeter->color : Color(1.0f);
+    Robot_Feedback::burstAt(host(), target.position() + Vec3(0.0f, 0.5f, 0.0f), color);
 }
 
 void Robot_Bots::Robotmeterchange() {

@@ -56,6 +56,8 @@ class Robot_Bots : public Component {
     Sequence attackcall();
     void settleOnTile();
     void walkTo(Vec3 next);
+    // What the player sees of a hit this fighter dealt: flash and knock-back, or sparks on a kill.
+    void showHit(Entity& target, Image* victimMeter, float before);
     void setAnimatorBool(const char* name, bool value);
 };
 

@@ -3,6 +3,7 @@
 #include "board/BoardTypes.h"
 
 #include "board/Robot_Merge.h"
+#include "board/Robot_MergeHint.h"
 #include "board/Robot_grid.h"
 #include "host/TypeRegistry.h"
 
@@ -11,6 +12,7 @@ namespace gf {
 void registerBoardTypes(TypeRegistry& types) {
     types.add<Robot_grid>("Robot_grid");
     types.add<Robot_Merge>("Robot_Merge");
+    types.add<Robot_MergeHint>("Robot_MergeHint");
 }
 
 }  // namespace gf

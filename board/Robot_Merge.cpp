@@ -3,6 +3,7 @@
 #include "board/Robot_Merge.h"
 
 #include "battle/Robot_BotsManager.h"
+#include "board/Robot_MergeHint.h"
 #include "board/Robot_grid.h"
 #include "host/Camera.h"
 #include "host/EntityTemplate.h"
@@ -11,6 +12,8 @@
 #include "host/PhysicsWorld.h"
 #include "host/ReadOnlyField.h"
 #include "host/SkinnedMeshRenderer.h"
+#include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_Feedback.h"
 
 namespace gf {
 
@@ -53,6 +56,9 @@ void Robot_Merge::onCreate() {
 }
 
 void Robot_Merge::onUpdate() {
+    if (host().clock().paused()) {
+        return;  // the settings panel is up: the board waits
+    }
     const Input& in = host().input();
     if (in.pointerWentDown()) {
         press();
@@ -91,6 +97,7 @@ void Robot_Merge::Robotsendbacktotile() {
         return;
     }
     fighter->setPosition(liftedfrom);
+    Robot_AudioManager::Play("drop");
     if (Entity* tile = fromlift.get()) {
         if (auto* grid = tile->getComponent<Robot_grid>()) {
             grid->have = fighter;
@@ -127,6 +134,7 @@ void Robot_Merge::press() {
     }
     const Vec3 raised = liftedfrom + Vec3(0.0f, kLiftHeight, 0.0f);
     fighter.setPosition(raised);
+    Robot_AudioManager::Play("lift");
     screenPoint = cam->worldToScreenPoint(raised);
     if (Robot_grid* origin = probeTile()) {
         fromlift = origin->entity();
@@ -161,6 +169,7 @@ void Robot_Merge::release() {
         // A tile still naming the lifted fighter is its own spot, not a partner to merge with.
         fighter.setPosition(tile->entity().position());
         tile->have = fighter;
+        Robot_AudioManager::Play("drop");
     } else {
         const std::string name = modelName(fighter);
         TemplateRef next;
@@ -193,6 +202,11 @@ void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
     host().destroy(occupant);
     merged->setActive(true);
     host().destroy(lifted);
+    Robot_AudioManager::Play("merge");
+    Robot_Feedback::of(*merged).popIn();
+    if (Robot_MergeHint* hint = Robot_MergeHint::instance.get()) {
+        hint->merged();
+    }
 }
 
 }  // namespace gf

@@ -2,6 +2,8 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/HandleManager.h"
+#include "flow/Robot_CountUp.h"
+#include "flow/Robot_Settings.h"
 #include "flow/Robot_UiManager.h"
 #include "flow/Robot_levelloder.h"
 #include "host/TypeRegistry.h"
@@ -12,6 +14,8 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_UiManager>("Robot_UiManager");
     types.add<HandleManager>("HandleManager");
     types.add<Robot_levelloder>("Robot_levelloder");
+    types.add<Robot_Settings>("Robot_Settings");
+    types.add<Robot_CountUp>("Robot_CountUp");
 }
 
 }  // namespace gf

@@ -2,6 +2,7 @@
 // moves between level scenes. Only "Coin", "level" and "levelnum" outlive a scene load.
 #include "flow/Robot_UiManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -9,10 +10,13 @@
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
+#include "flow/Robot_CountUp.h"
 #include "host/Entity.h"
+#include "host/HandleMover.h"
 #include "host/Host.h"
 #include "host/Slider.h"
 #include "host/Text.h"
+#include "presentation/Robot_AudioManager.h"
 
 namespace gf {
 
@@ -25,6 +29,7 @@ constexpr int kFirstLevel = 1;
 constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
 constexpr int kWinReward = 50;
+constexpr float kCountUpSeconds = 0.8f;
 
 void setShown(const Ref<Entity>& e, bool shown) {
     if (Entity* entity = e.get()) {
@@ -129,18 +134,33 @@ void Robot_UiManager::onUpdate() {
         setShown(dinobutton, true);
         setShown(Rewarddinobutton, false);
     }
-    // Buying during the battle would put a fighter on the hidden board.
-    if (attacked_) {
+    // A fighter bought with no free tile would have nowhere to stand.
+    if (!boardHasFreeTile()) {
         setShown(dinobutton1, false);
         setShown(Rewarddinobutton, false);
+    }
+    // A fighter added or bought during the battle would stand on the hidden board.
+    if (attacked_) {
+        hideBuildControls();
+    }
+}
+
+void Robot_UiManager::hideBuildControls() {
+    setShown(dinobutton, false);
+    setShown(dinobutton1, false);
+    setShown(Rewarddinobutton, false);
+    if (Text* price = totalText.get()) {
+        price->entity().setActive(false);
     }
 }
 
 void Robot_UiManager::InterstitialAd() {
+    Robot_AudioManager::Play("click");
     AdManager::ShowInterstitial();
 }
 
 void Robot_UiManager::Robotattack() {
+    Robot_AudioManager::Play("click");
     attacked_ = true;
     if (Robot_BotsManager* bots = Robot_BotsManager::instance.get()) {
         bots->Robotattack();
@@ -149,23 +169,30 @@ void Robot_UiManager::Robotattack() {
     if (Robot_Merge* merge = Robot_Merge::Instance.get()) {
         setShown(merge->gridsurface, false);
     }
-    setShown(dinobutton1, false);
-    setShown(Rewarddinobutton, false);
+    hideBuildControls();
 }
 
 Sequence Robot_UiManager::won() {
     co_await wait(0.6f);
     setShown(winpanle, true);
+    winShown_ = true;
     levelscore = addSaturated(levelscore, kWinReward);
     setLabel(Levelscoretext, std::to_string(levelscore));
     coins = addSaturated(coins, kWinReward);
     showCoins();
     host().prefs().setInt("Coin", coins);
+    // The purse holds the reward at once; the panel counts it up for the player to watch.
+    if (Entity* panel = winpanle.get()) {
+        if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
+            counter->countTo(0, kWinReward, kCountUpSeconds);
+        }
+    }
     co_await wait(0.3f);
     AdManager::ShowInterstitial();
 }
 
 Sequence Robot_UiManager::Robotfail() {
+    Robot_AudioManager::Play("loss");
     co_await wait(0.6f);
     setShown(losspanle, true);
     co_await wait(0.3f);
@@ -173,21 +200,29 @@ Sequence Robot_UiManager::Robotfail() {
 }
 
 void Robot_UiManager::Robotaddadino() {
+    Robot_AudioManager::Play("click");
+    if (attacked_) {
+        return;  // the board is put away
+    }
     if (Robot_BotsManager* bots = Robot_BotsManager::instance.get()) {
         bots->Robotaddadino();
     }
 }
 
 void Robot_UiManager::RobotBuyMonster() {
-    if (coins < Total) {
+    if (coins < Total || attacked_) {
+        Robot_AudioManager::Play("click");
         setShown(dinobutton1, false);
         return;
     }
     Robot_BotsManager* bots = Robot_BotsManager::instance.get();
     // The price is taken only for a fighter that will actually stand on the board.
     if (bots == nullptr || !boardHasFreeTile()) {
+        Robot_AudioManager::Play("click");
+        setShown(dinobutton1, false);
         return;
     }
+    Robot_AudioManager::Play("purchase");
     coins = addSaturated(coins, -static_cast<std::int64_t>(Total));
     showCoins();
     host().prefs().setInt("Coin", coins);
@@ -197,6 +232,7 @@ void Robot_UiManager::RobotBuyMonster() {
 }
 
 void Robot_UiManager::Robotnextlevel() {
+    Robot_AudioManager::Play("click");
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
     host().prefs().setInt("levelnum", levelnum);
@@ -208,10 +244,12 @@ void Robot_UiManager::Robotnextlevel() {
 }
 
 void Robot_UiManager::Robotrestartlevel() {
+    Robot_AudioManager::Play("click");
     host().requestSceneLoad(host().activeSceneIndex());
 }
 
 void Robot_UiManager::Robotrestartbutton() {
+    Robot_AudioManager::Play("click");
     startSequence(retry());
 }
 
@@ -220,22 +258,67 @@ void Robot_UiManager::Robotremovedinobutton() {
 }
 
 void Robot_UiManager::RobotSkipLevel() {
+    Robot_AudioManager::Play("click");
     isskip = true;
     startSequence(skiplev());
 }
 
 void Robot_UiManager::RobotMultiplyerCoins() {
+    Robot_AudioManager::Play("click");
     isadded = false;
     isRevive = true;
     isDoubleCoins = false;
 }
 
 void Robot_UiManager::RobotbonusReward() {
+    Robot_AudioManager::Play("click");
     isadded = false;
     isRevive = false;
+    if (!winShown_ || bonusPaid_) {
+        return;
+    }
+    // The multiplier the player stopped the meter on is the one paid.
+    if (Entity* h = handle.get()) {
+        if (auto* mover = h->getComponent<HandleMover>()) {
+            mover->stop();
+        }
+    }
+    // The reward may be granted on the ad SDK's thread: the payment waits for the main thread,
+    // and finds no level UI (pays nothing) once its scene is gone.
+    MainThreadExecutor& executor = host().executor();
+    const Ref<Robot_UiManager> self(this);
+    AdManager::CheckRewardedAds([&executor, self] {
+        executor.post([self] {
+            if (Robot_UiManager* ui = self.get()) {
+                ui->payBonus();
+            }
+        });
+    });
+}
+
+void Robot_UiManager::payBonus() {
+    if (bonusPaid_) {
+        return;
+    }
+    bonusPaid_ = true;
+    // On top of the flat win reward: the two together make the reward times the multiplier.
+    const std::int64_t bonus = static_cast<std::int64_t>(kWinReward) * (std::max(Multiply, 1) - 1);
+    coins = addSaturated(coins, bonus);
+    showCoins();
+    host().prefs().setInt("Coin", coins);
+    levelscore = addSaturated(levelscore, bonus);
+    setLabel(Levelscoretext, std::to_string(levelscore));
+    Robot_AudioManager::Play("purchase");
+    setShown(bounsbtn, false);
+    if (Entity* panel = winpanle.get()) {
+        if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
+            counter->countTo(kWinReward, addSaturated(kWinReward, bonus), kCountUpSeconds);
+        }
+    }
 }
 
 void Robot_UiManager::RobotDinoAdd() {
+    Robot_AudioManager::Play("click");
     startSequence(addino());
 }
 

@@ -77,11 +77,15 @@ class Robot_UiManager : public Component {
     Sequence skiplev();
     Sequence addino();
 
-    // True once the attack command has run: the buy buttons stay hidden through the battle.
+    // True once the attack command has run: the build-phase controls stay hidden from then on.
     bool attacked_ = false;
+    bool winShown_ = false;   // the win panel is up: the bonus can be claimed
+    bool bonusPaid_ = false;  // a reward pays the bonus once per level play
 
     bool boardHasFreeTile() const;
     void showCoins();
+    void hideBuildControls();
+    void payBonus();  // on the main thread, once the player has earned the reward
 };
 
 }  // namespace gf

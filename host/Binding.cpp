@@ -4,6 +4,7 @@
 
 #include "host/Entity.h"
 #include "host/Host.h"
+#include "host/RunWide.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
@@ -23,15 +24,25 @@ Component* componentOfType(const Entity& e, const TypeRegistry& types, const std
 }  // namespace
 
 void Binding::invoke(Host& host) const {
-    Entity* e = target.get();
-    if (e == nullptr) {
-        return;  // the target went away: a control bound to nothing does nothing
-    }
-    Component* c = componentOfType(*e, host.types(), component);
-    if (c == nullptr) {
-        host.log().warning("scene: binding " + component + "." + op + ": " + e->name() +
-                           " has no " + component);
-        return;
+    Component* c = nullptr;
+    if (runWide) {
+        c = findRunWide(host, component);
+        if (c == nullptr) {
+            host.log().warning("scene: binding " + component + "." + op +
+                               ": no run-wide entity carries " + component);
+            return;
+        }
+    } else {
+        Entity* e = target.get();
+        if (e == nullptr) {
+            return;  // the target went away: a control bound to nothing does nothing
+        }
+        c = componentOfType(*e, host.types(), component);
+        if (c == nullptr) {
+            host.log().warning("scene: binding " + component + "." + op + ": " + e->name() +
+                               " has no " + component);
+            return;
+        }
     }
     const OpInfo* info = host.types().typeOf(*c)->op(op);
     std::string why;
@@ -57,19 +68,27 @@ void FieldCodec<Binding>::read(const nlohmann::json& j, Binding& v, LoadContext&
     if (!j.contains("target")) {
         ctx.fail("a binding with \"target\"", j);
     }
-    ctx.at(".target", [&] {
-        FieldCodec<Ref<Entity>>::read(j["target"], out.target, ctx);
-        if (!out.target) {
-            ctx.fail("the id of an entity in this file", j["target"]);
-        }
-    });
+    out.runWide = j["target"] == "run";
+    if (!out.runWide) {
+        ctx.at(".target", [&] {
+            FieldCodec<Ref<Entity>>::read(j["target"], out.target, ctx);
+            if (!out.target) {
+                ctx.fail("the id of an entity in this file, or \"run\"", j["target"]);
+            }
+        });
+    }
     ctx.at(".component", [&] {
         if (!j.contains("component")) {
             ctx.fail("a component type name", nullptr);
         }
         FieldCodec<std::string>::read(j["component"], out.component, ctx);
-        if (componentOfType(*out.target, ctx.host.types(), out.component) == nullptr) {
-            ctx.fail("a component that the target entity carries", j["component"]);
+        // A run-wide target may not exist yet while the file loads: only its type is checked.
+        if (out.runWide
+                ? ctx.host.types().find(out.component) == nullptr
+                : componentOfType(*out.target, ctx.host.types(), out.component) == nullptr) {
+            ctx.fail(out.runWide ? "a component type name"
+                                 : "a component that the target entity carries",
+                     j["component"]);
         }
     });
     const TypeInfo* info = ctx.host.types().find(out.component);
@@ -120,10 +139,11 @@ nlohmann::json FieldCodec<Binding>::write(const Binding& v) {
             args.push_back(std::get<std::string>(a));
         }
     }
-    return {{"target", FieldCodec<Ref<Entity>>::write(v.target)},
-            {"component", v.component},
-            {"op", v.op},
-            {"args", std::move(args)}};
+    return {
+        {"target", v.runWide ? nlohmann::json("run") : FieldCodec<Ref<Entity>>::write(v.target)},
+        {"component", v.component},
+        {"op", v.op},
+        {"args", std::move(args)}};
 }
 
 }  // namespace gf

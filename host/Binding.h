@@ -1,7 +1,9 @@
 // A bound operation: what a button press (or another scene control) calls. In a scene file:
 // {"target": 12, "component": "Robot_UiManager", "op": "Robotattack", "args": []}
 // The loader checks that the target carries that component type and that the operation exists
-// and accepts the arguments.
+// and accepts the arguments. "target": "run" names the run-wide entity that carries the
+// component (see RunWide.h), looked up at each call: a scene reaches the services that another
+// scene or the run file brought along.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ struct Binding {
     std::string component;
     std::string op;
     OpArgs args;
+    bool runWide = false;  // "target": "run": the run-wide entity carrying `component`
 
     // Calls the operation if the target and its component are still there.
     void invoke(Host& host) const;

@@ -1,4 +1,6 @@
-// Frame clock: the elapsed time of the current frame and the time since the run started.
+// Frame clock: the elapsed time of the current frame and the time since the run started. While
+// paused, frames still count but no time passes: walks, timed sequences, effects and sounds
+// that follow the frame time all stand still (the game's pause).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,11 @@ class Clock {
     float deltaTime() const { return delta_; }
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frames_; }
+    bool paused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
     void advance(float dt) {
-        delta_ = dt;
-        time_ += dt;
+        delta_ = paused_ ? 0.0f : dt;
+        time_ += delta_;
         ++frames_;
     }
 
@@ -20,6 +24,7 @@ class Clock {
     float delta_ = 0.0f;
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace gf

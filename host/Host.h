@@ -59,6 +59,7 @@ class Host {
     // --- frame ---
     void step(float dt);
     const Clock& clock() const { return clock_; }
+    Clock& clock() { return clock_; }  // the game pauses it
     float deltaTime() const { return clock_.deltaTime(); }
     double time() const { return clock_.time(); }
 

@@ -18,6 +18,7 @@ void ParticleSystem::declare(TypeDecl<ParticleSystem>& d) {
     d.field("size", &ParticleSystem::size);
     d.field("startColor", &ParticleSystem::startColor);
     d.field("endColor", &ParticleSystem::endColor);
+    d.field("fadeStart", &ParticleSystem::fadeStart);
     d.field("playOnAwake", &ParticleSystem::playOnAwake);
     readOnlyField<bool>(d, "isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); });
     readOnlyField<int>(d, "particleCount", [](const ParticleSystem& p) {
@@ -73,7 +74,9 @@ void ParticleSystem::simulate(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
         p.position += p.velocity * dt;
-        float f = lifetime > 0.0f ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
+        const float life = lifetime > 0.0f ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
+        const float from = std::clamp(fadeStart, 0.0f, 1.0f);
+        const float f = from < 1.0f ? std::clamp((life - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f;
         p.color = startColor + (endColor - startColor) * f;
     }
     std::erase_if(particles_, [this](const Particle& p) { return !(p.age < lifetime); });

@@ -1,8 +1,9 @@
 // ParticleSystem: a burst of particles simulated on the CPU. play() starts a new burst of
 // `count` particles at the entity's world position, flying out in random directions at up to
 // `speed` units per second; each lives `lifetime` seconds while its colour goes from startColor
-// to endColor. The effect stepper moves them every frame after the updates; renderers read
-// particles(). At most kMaxParticles particles per burst.
+// to endColor (holding startColor for the first `fadeStart` of its life, 0..1). The effect stepper
+// moves them every frame after the updates; renderers read particles(). At most kMaxParticles
+// particles per burst.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class ParticleSystem : public Component {
     float size = 0.2f;
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float fadeStart = 0.0f;
     bool playOnAwake = false;
 
     void onCreate() override;

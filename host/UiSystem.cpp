@@ -59,14 +59,37 @@ void UiSystem::queuePress(Button& button) {
     pending_.emplace_back(&button);
 }
 
-void UiSystem::onInput(Host& /*host*/) {
+void UiSystem::onInput(Host& host) {
     std::vector<Ref<Button>> due = std::move(pending_);
     pending_.clear();
+    if (due.empty()) {
+        return;
+    }
+    const std::vector<UiElement> items = layout(host);
     for (const auto& r : due) {
-        if (Button* b = r.get()) {
+        if (Button* b = r.get(); b != nullptr && !covered(items, *b)) {
             b->press();
         }
     }
+}
+
+// A panel drawn over a button (a modal panel on a higher canvas) takes the taps aimed at it:
+// what the player cannot see cannot be pressed. A button's own face does not cover it.
+bool UiSystem::covered(const std::vector<UiElement>& items, const Button& button) {
+    auto it = std::find_if(items.begin(), items.end(),
+                           [&](const UiElement& e) { return e.widget == &button; });
+    if (it == items.end()) {
+        return false;
+    }
+    const Vec2 centre = it->rect.center();
+    for (++it; it != items.end(); ++it) {
+        const Component* panel = it->entity->getComponent<Panel>();
+        if (panel != nullptr && panel == it->widget && it->entity != &button.entity() &&
+            it->rect.contains(centre)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<UiElement> UiSystem::layout(Host& host) const {
@@ -85,7 +108,7 @@ Button* UiSystem::buttonAt(Host& host, Vec2 screen) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         auto* b = dynamic_cast<Button*>(it->widget);
         if (b != nullptr && b->canPress() && it->rect.contains(screen)) {
-            return b;
+            return covered(items, *b) ? nullptr : b;
         }
     }
     return nullptr;

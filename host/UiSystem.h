@@ -1,5 +1,6 @@
 // UiSystem: the UI widgets' service. Button presses reported by a back end or the driver are
-// queued and dispatched in frame step 1; layout() lists the widgets to draw this frame.
+// queued and dispatched in frame step 1, except to a button that a panel drawn over it covers;
+// layout() lists the widgets to draw this frame.
 #pragma once
 
 #include <vector>
@@ -34,10 +35,12 @@ class UiSystem : public Service {
 
     // Every shown widget on a visible canvas. Widgets outside any canvas are not drawn.
     std::vector<UiElement> layout(Host& host) const;
-    // The topmost pressable button under a screen point, or nullptr.
+    // The topmost pressable button under a screen point, or nullptr (also when a panel drawn
+    // over it covers it).
     Button* buttonAt(Host& host, Vec2 screen) const;
 
   private:
+    static bool covered(const std::vector<UiElement>& items, const Button& button);
     std::vector<Ref<Button>> pending_;
 };
 

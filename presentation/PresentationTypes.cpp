@@ -5,6 +5,7 @@
 #include "host/TypeRegistry.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_CameraControll.h"
+#include "presentation/Robot_Feedback.h"
 #include "presentation/Robot_Merge_Controll.h"
 #include "presentation/Robot_Particaleffect.h"
 #include "presentation/Robot_Showcase.h"
@@ -17,6 +18,7 @@ void registerPresentationTypes(TypeRegistry& types) {
     types.add<Robot_CameraControll>("Robot_CameraControll");
     types.add<Robot_Merge_Controll>("Robot_Merge_Controll");
     types.add<Robot_Showcase>("Robot_Showcase");
+    types.add<Robot_Feedback>("Robot_Feedback");
 }
 
 }  // namespace gf

@@ -62,6 +62,8 @@ void Robot_AudioManager::declare(TypeDecl<Robot_AudioManager>& d) {
     d.field("sounds", &Robot_AudioManager::sounds);
     d.op("RobotPlaysound", &Robot_AudioManager::RobotPlaysound);
     d.op("RobotPause", &Robot_AudioManager::RobotPause);
+    d.op("RobotSetSound", &Robot_AudioManager::RobotSetSound);
+    d.op("RobotSetMusic", &Robot_AudioManager::RobotSetMusic);
 }
 
 void Robot_AudioManager::onCreate() {
@@ -102,7 +104,7 @@ void Robot_AudioManager::RobotPlaysound(const std::string& sound) {
     // Volume first, then pitch: two independent draws over the full width of each spread.
     const float a = random.range(-s->volumeVariance / 2.0f, s->volumeVariance / 2.0f);
     const float b = random.range(-s->pitchVariance / 2.0f, s->pitchVariance / 2.0f);
-    s->source->volume = s->volume * (1.0f + a);
+    s->source->volume = s->volume * (1.0f + a) * switchGain(*s);
     s->source->pitch = s->pitch * (1.0f + b);
     s->source->play();
 }
@@ -113,6 +115,43 @@ void Robot_AudioManager::RobotPause(const std::string& sound) {
         return;
     }
     s->source->pause();
+}
+
+void Robot_AudioManager::Play(const std::string& sound) {
+    if (Robot_AudioManager* manager = instance.get()) {
+        manager->RobotPlaysound(sound);
+    }
+}
+
+bool Robot_AudioManager::soundOn() const {
+    return host().prefs().getInt(kSoundKey, 1) != 0;
+}
+
+bool Robot_AudioManager::musicOn() const {
+    return host().prefs().getInt(kMusicKey, 1) != 0;
+}
+
+void Robot_AudioManager::RobotSetSound(int on) {
+    host().prefs().setInt(kSoundKey, on != 0 ? 1 : 0);
+    applySwitches();
+}
+
+void Robot_AudioManager::RobotSetMusic(int on) {
+    host().prefs().setInt(kMusicKey, on != 0 ? 1 : 0);
+    applySwitches();
+}
+
+float Robot_AudioManager::switchGain(const Robot_Sound& s) const {
+    return (s.loop ? musicOn() : soundOn()) ? 1.0f : 0.0f;
+}
+
+void Robot_AudioManager::applySwitches() {
+    // The spread is drawn again at the next play; music has none, so it comes back as it was.
+    for (const Robot_Sound& s : sounds) {
+        if (AudioSource* source = s.source.get()) {
+            source->volume = s.volume * switchGain(s);
+        }
+    }
 }
 
 }  // namespace gf

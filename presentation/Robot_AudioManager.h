@@ -49,6 +49,19 @@ class Robot_AudioManager : public Component {
     void RobotPlaysound(const std::string& sound);
     void RobotPause(const std::string& sound);
 
+    // What game code calls: plays through the run's manager, and does nothing without one.
+    static void Play(const std::string& sound);
+
+    // The player's switches, kept in the preference store (1 on, 0 off; on when absent).
+    // Looping entries are music, the others sounds. A switched-off entry still plays, at no
+    // volume, so music switched on again is heard at once where it would be.
+    static constexpr const char* kSoundKey = "Sound";
+    static constexpr const char* kMusicKey = "Music";
+    void RobotSetSound(int on);
+    void RobotSetMusic(int on);
+    bool soundOn() const;
+    bool musicOn() const;
+
     // The manager of the run: the first one created. Emptied when the run ends.
     static Ref<Robot_AudioManager> instance;
     AudioMixerGroupRef mixerGroup;
@@ -57,6 +70,8 @@ class Robot_AudioManager : public Component {
   private:
     // The first entry named `sound`; logs the warning and answers nullptr when there is none.
     Robot_Sound* entry(const std::string& sound);
+    float switchGain(const Robot_Sound& s) const;  // 1, or 0 when its switch is off
+    void applySwitches();  // sets the sources' volumes to their switches at once
 };
 
 }  // namespace gf

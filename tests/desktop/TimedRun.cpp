@@ -129,6 +129,10 @@ Script& Script::pointer(const std::string& phase, float x, float y) {
     return add({{"do", "pointer"}, {"phase", phase}, {"x", x}, {"y", y}});
 }
 
+Script& Script::pointer(const std::string& phase, const std::string& entity) {
+    return add({{"do", "pointer"}, {"phase", phase}, {"entity", entity}});
+}
+
 Script& Script::press(const std::string& entity) {
     add({{"do", "pointer"}, {"phase", "down"}, {"entity", entity}});
     frames(1);

@@ -49,6 +49,7 @@ class Script {
   public:
     Script& frames(int count);
     Script& pointer(const std::string& phase, float x, float y);
+    Script& pointer(const std::string& phase, const std::string& entity);
     Script& press(const std::string& entity);  // down, a frame, up, two frames
     Script& probe(const std::string& entity);
     Script& probeSound(const std::string& sound);

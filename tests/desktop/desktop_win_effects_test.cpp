@@ -57,9 +57,17 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     writeFile(dir + "/openal.conf",
               "[general]\nchannels=mono\nsample-type=int16\n[wave]\nfile=" + wav + "\n");
     Script script;
-    script.playFirstLevelAndAttack()
+    // The music alone for a while first: from the attack on, every hit is heard over it.
+    script.frames(3)
+        .press("PlayButton")
+        .waitSeconds(1.5)
+        .probeSound("music")
+        .waitFor("AttackButton", 300)
+        .frames(3)
+        .press("AddButton")
+        .press("AddButton")
+        .press("AttackButton")
         .probe("WinBurst")
-        .probeSound("music")  // where the recording has got to at the attack
         .screenshot(dir + "/battle.png")
         .waitFor("WinBurst", "ParticleSystem", "isPlaying", true, 900)
         .probe("WinBurst")  // the frame after the win: the pop is playing
@@ -92,9 +100,9 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
     ASSERT_TRUE(whole.ok) << whole.text;
     EXPECT_GT(whole.rms, 0.001) << "the capture is silent";
     ASSERT_GT(whole.length, popFrom + 1.0) << "the capture ends before the pop is over";
-    // The menu's music plays all along (from the attack to just before the win: nothing else);
-    // the pop must stand out of it. The margin is the device's mixing step, not a frame.
-    SoxStat tune = soxStat(wav, musicFrom, popFrom - 0.1 - musicFrom);
+    // The pop must stand out of the music, taken from the wall second before the music probe
+    // (the Play click is long over by then). The margin is the device's mixing step, not a frame.
+    SoxStat tune = soxStat(wav, musicFrom - 1.1, 1.0);
     SoxStat pop = soxStat(wav, popFrom - 0.1, 1.5);
     ASSERT_TRUE(tune.ok && pop.ok) << tune.text << pop.text;
     EXPECT_GT(pop.maximum, 0.25) << "the win is not clearly audible";

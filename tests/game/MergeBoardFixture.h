@@ -90,6 +90,16 @@ class MergeBoardTest : public GameFixture {
         frames(1);
     }
 
+    // The game's first level instead of the small board, its first `frameCount` frames run.
+    void loadFirstLevel(int frameCount = 1) {
+        ASSERT_TRUE(loadScene("scenes/01_level.json"));
+        frames(frameCount);
+        merge = Robot_Merge::Instance.get();
+        manager = Robot_BotsManager::instance.get();
+        ASSERT_NE(merge, nullptr);
+        ASSERT_NE(manager, nullptr);
+    }
+
     TemplateRef tpl(const std::string& path) {
         std::string error;
         TemplateRef t = host().loader().loadTemplate(path, error);

@@ -15,14 +15,7 @@ namespace {
 
 class LevelBoard : public MergeBoardTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(loadScene("scenes/01_level.json"));
-        frames(1);
-        merge = Robot_Merge::Instance.get();
-        manager = Robot_BotsManager::instance.get();
-        ASSERT_NE(merge, nullptr);
-        ASSERT_NE(manager, nullptr);
-    }
+    void SetUp() override { loadFirstLevel(); }
     Robot_grid& tileUnder(const Entity& fighter) {
         for (const auto& t : merge->gridsurface->children()) {
             if (t->position() == fighter.position()) {

@@ -1,0 +1,154 @@
+// The settings panel: switches, pause, back to the menu and the confirmed reset of progress.
+#include "flow/Robot_Settings.h"
+
+#include <string>
+
+#include "flow/Robot_UiManager.h"
+#include "host/Button.h"
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "presentation/Robot_AudioManager.h"
+
+namespace gf {
+
+namespace {
+
+constexpr int kMenuScene = 0;
+
+void setShown(const Ref<Entity>& e, bool shown) {
+    if (Entity* entity = e.get()) {
+        entity->setActive(shown);
+    }
+}
+
+void setButtonLabel(const Ref<Entity>& e, const std::string& label) {
+    if (Entity* entity = e.get()) {
+        if (auto* button = entity->getComponent<Button>()) {
+            button->label = label;
+        }
+    }
+}
+
+bool switchOn(Host& host, const char* key) {
+    return host.prefs().getInt(key, 1) != 0;
+}
+
+}  // namespace
+
+void Robot_Settings::declare(TypeDecl<Robot_Settings>& d) {
+    d.field("openButton", &Robot_Settings::openButton);
+    d.field("panel", &Robot_Settings::panel);
+    d.field("soundButton", &Robot_Settings::soundButton);
+    d.field("musicButton", &Robot_Settings::musicButton);
+    d.field("closeButton", &Robot_Settings::closeButton);
+    d.field("menuButton", &Robot_Settings::menuButton);
+    d.field("confirmPanel", &Robot_Settings::confirmPanel);
+    d.op("Open", &Robot_Settings::Open);
+    d.op("Close", &Robot_Settings::Close);
+    d.op("ToggleSound", &Robot_Settings::ToggleSound);
+    d.op("ToggleMusic", &Robot_Settings::ToggleMusic);
+    d.op("BackToMenu", &Robot_Settings::BackToMenu);
+    d.op("AskReset", &Robot_Settings::AskReset);
+    d.op("ConfirmReset", &Robot_Settings::ConfirmReset);
+    d.op("CancelReset", &Robot_Settings::CancelReset);
+}
+
+void Robot_Settings::onStart() {
+    host().clock().setPaused(false);  // a scene never starts paused
+    setShown(panel, false);
+    setShown(confirmPanel, false);
+    setShown(openButton, true);
+    setButtonLabel(openButton, inLevel() ? "Pause" : "Settings");
+    setButtonLabel(closeButton, inLevel() ? "Resume" : "Close");
+    showSwitches();
+}
+
+bool Robot_Settings::inLevel() const {
+    return static_cast<bool>(Robot_UiManager::Instance);
+}
+
+void Robot_Settings::Open() {
+    Robot_AudioManager::Play("click");
+    if (inLevel()) {
+        host().clock().setPaused(true);
+    }
+    showSwitches();
+    setShown(menuButton, inLevel());
+    setShown(confirmPanel, false);
+    setShown(panel, true);
+    setShown(openButton, false);
+}
+
+void Robot_Settings::Close() {
+    Robot_AudioManager::Play("click");
+    host().clock().setPaused(false);
+    setShown(confirmPanel, false);
+    setShown(panel, false);
+    setShown(openButton, true);
+}
+
+void Robot_Settings::ToggleSound() {
+    const int on = switchOn(host(), Robot_AudioManager::kSoundKey) ? 0 : 1;
+    if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
+        audio->RobotSetSound(on);
+    } else {
+        host().prefs().setInt(Robot_AudioManager::kSoundKey, on);
+    }
+    Robot_AudioManager::Play("click");  // heard when the sound was just switched on
+    showSwitches();
+}
+
+void Robot_Settings::ToggleMusic() {
+    Robot_AudioManager::Play("click");
+    const int on = switchOn(host(), Robot_AudioManager::kMusicKey) ? 0 : 1;
+    if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
+        audio->RobotSetMusic(on);
+    } else {
+        host().prefs().setInt(Robot_AudioManager::kMusicKey, on);
+    }
+    showSwitches();
+}
+
+void Robot_Settings::BackToMenu() {
+    Robot_AudioManager::Play("click");
+    leaveTo(kMenuScene);
+}
+
+void Robot_Settings::AskReset() {
+    Robot_AudioManager::Play("click");
+    setShown(confirmPanel, true);
+}
+
+void Robot_Settings::CancelReset() {
+    Robot_AudioManager::Play("click");
+    setShown(confirmPanel, false);
+}
+
+void Robot_Settings::ConfirmReset() {
+    Robot_AudioManager::Play("click");
+    resetProgress(host());
+    // The menu reads the stored level on its first frame, so it starts over from there.
+    leaveTo(kMenuScene);
+}
+
+void Robot_Settings::resetProgress(Host& host) {
+    for (const char* key : {"Coin", "level", "levelnum"}) {
+        host.prefs().deleteKey(key);
+    }
+}
+
+void Robot_Settings::showSwitches() {
+    setButtonLabel(
+        soundButton,
+        std::string("Sound: ") + (switchOn(host(), Robot_AudioManager::kSoundKey) ? "on" : "off"));
+    setButtonLabel(
+        musicButton,
+        std::string("Music: ") + (switchOn(host(), Robot_AudioManager::kMusicKey) ? "on" : "off"));
+}
+
+void Robot_Settings::leaveTo(int scene) {
+    host().clock().setPaused(false);
+    host().requestSceneLoad(scene);
+}
+
+}  // namespace gf
