@@ -61,6 +61,7 @@ class Build {
     void readAttributes(const nlohmann::json& j, Entity& e);
     void templateEntity(const nlohmann::json& j, Entity* parent, std::unique_ptr<Entity>* owned);
     void overrides(const nlohmann::json& j, Entity& e);
+    void componentOverrides(const nlohmann::json& list, Entity& e);
     void components(const nlohmann::json& list, Entity& e);
     void children(const nlohmann::json& list, Entity& e, int depth);
     void fieldsOf(const Pending& p);
@@ -122,13 +123,12 @@ void Build::entity(const nlohmann::json& j, Entity* parent, int depth,
 
 // {"id": 7, "template": "templates/level_ui.json", "position": [...]}: a copy of the template
 // built in its own id space, with the keys given here laid over the template's own values.
+// "components" beside "template" sets fields of the copy's own root components, one entry per
+// type ({"type": "Robot_UiManager", "Total": 50}), after the template's values.
 void Build::templateEntity(const nlohmann::json& j, Entity* parent,
                            std::unique_ptr<Entity>* owned) {
-    for (const char* key : {"children", "components"}) {
-        if (j.contains(key)) {
-            at(std::string(".") + key,
-               [&] { ctx_.fail("no \"" + std::string(key) + "\" beside \"template\"", j[key]); });
-        }
+    if (j.contains("children")) {
+        at(".children", [&] { ctx_.fail("no \"children\" beside \"template\"", j["children"]); });
     }
     TemplateRef tpl;
     std::unique_ptr<Entity> built;
@@ -151,6 +151,33 @@ void Build::templateEntity(const nlohmann::json& j, Entity* parent,
     }
     readId(j, e);
     overrides(j, e);
+    if (j.contains("components")) {
+        at(".components", [&] { componentOverrides(j["components"], e); });
+    }
+}
+
+void Build::componentOverrides(const nlohmann::json& list, Entity& e) {
+    if (!list.is_array()) {
+        ctx_.fail("a list of components", list);
+    }
+    const TypeRegistry& types = ctx_.host.types();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        at("[" + std::to_string(i) + "]", [&] {
+            const auto& cj = list[i];
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                ctx_.fail("a component object {\"type\": ...}", cj);
+            }
+            const std::string typeName = cj["type"].get<std::string>();
+            for (const auto& c : e.components()) {
+                const TypeInfo* info = types.typeOf(*c);
+                if (info != nullptr && info->name == typeName) {
+                    pending_.push_back(Pending{c.get(), info, &cj, ctx_.path});
+                    return;
+                }
+            }
+            at(".type", [&] { ctx_.fail("a component type of the template's root", cj["type"]); });
+        });
+    }
 }
 
 void Build::overrides(const nlohmann::json& j, Entity& e) {
