@@ -2,6 +2,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/HandleManager.h"
+#include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
 #include "flow/Robot_levelloder.h"
 #include "host/TypeRegistry.h"
@@ -12,6 +13,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_UiManager>("Robot_UiManager");
     types.add<HandleManager>("HandleManager");
     types.add<Robot_levelloder>("Robot_levelloder");
+    types.add<Robot_StrengthBar>("Robot_StrengthBar");
 }
 
 }  // namespace gf
