@@ -11,6 +11,7 @@
 #include "board/Robot_grid.h"
 #include "flow/Robot_UiManager.h"
 #include "host/Camera.h"
+#include "host/EntityTemplate.h"
 #include "host/Host.h"
 #include "host/Input.h"
 
@@ -214,8 +215,9 @@ std::string LevelPlayer::describe(bool player) const {
     for (const auto& [value, kind] : kinds) {
         out += (out.empty() ? "" : ", ") + std::to_string(counts[kind]) + " " + kind;
     }
-    if (player && manager_->addhowmany > 0) {
-        out += (out.empty() ? "" : " + ") + std::to_string(manager_->addhowmany) + " granted";
+    if (player && manager_->addhowmany > 0 && manager_->addthisdino) {
+        out += (out.empty() ? "" : " + ") + std::to_string(manager_->addhowmany) + " " +
+               kindOf(*manager_->addthisdino->prototype()) + " granted";
     }
     return out.empty() ? "none" : out;
 }
