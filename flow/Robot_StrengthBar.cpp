@@ -12,7 +12,9 @@ void Robot_StrengthBar::declare(TypeDecl<Robot_StrengthBar>& d) {
     d.field("playerFill", &Robot_StrengthBar::playerFill);
     d.field("label", &Robot_StrengthBar::label);
     d.field("readyShare", &Robot_StrengthBar::readyShare);
+    d.field("closeShare", &Robot_StrengthBar::closeShare);
     d.field("readyText", &Robot_StrengthBar::readyText);
+    d.field("closeText", &Robot_StrengthBar::closeText);
     d.field("weakText", &Robot_StrengthBar::weakText);
     readOnlyField<float>(d, "share", [](const Robot_StrengthBar& b) { return b.share_; });
 }
@@ -34,7 +36,9 @@ void Robot_StrengthBar::onUpdate() {
         fill->setFillAmount(share_);
     }
     if (Text* text = label.get()) {
-        const std::string& wanted = share_ >= readyShare ? readyText : weakText;
+        const std::string& wanted = share_ >= readyShare   ? readyText
+                                    : share_ >= closeShare ? closeText
+                                                           : weakText;
         if (text->text() != wanted) {
             text->setText(wanted);
         }

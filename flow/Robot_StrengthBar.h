@@ -22,10 +22,12 @@ class Robot_StrengthBar : public Component {
 
     Ref<Image> playerFill;  // fill amount: the player's share, 0..1
     Ref<Text> label;
-    // The share above which the board counts as ready; the fights of the shipped levels are
-    // won from a little above an even share.
+    // From `readyShare` on the board is ready; from `closeShare` on the fight is close (the
+    // shipped levels are won from a little above an even share, but not by every board there).
     float readyShare = 0.55f;
+    float closeShare = 0.5f;
     std::string readyText = "Ready to attack!";
+    std::string closeText = "A close fight: merge or buy to be sure";
     std::string weakText = "Too weak: merge or buy";
 
   private:

@@ -49,7 +49,8 @@ TEST_F(StrengthBar, SaysWhetherTheBoardIsReady) {
     // The first level's own fighters outweigh its three scouts.
     EXPECT_GE(shown(), bar->readyShare);
     EXPECT_EQ(word(), bar->readyText);
-    // The second level starts too weak; its granted fighters and one bought make it ready.
+    // The second level starts too weak; its granted fighters make the fight close, and one
+    // fighter bought makes the board ready.
     start("scenes/02_level.json");
     ui->coins = 100;
     EXPECT_EQ(word(), bar->weakText);
@@ -57,7 +58,7 @@ TEST_F(StrengthBar, SaysWhetherTheBoardIsReady) {
         ui->Robotaddadino();
         frames(2);
     }
-    EXPECT_EQ(word(), bar->weakText);
+    EXPECT_EQ(word(), bar->closeText);  // 15.0 against 13.2
     ui->RobotBuyMonster();
     frames(2);
     EXPECT_GE(shown(), bar->readyShare);
