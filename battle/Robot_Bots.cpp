@@ -1,4 +1,5 @@
-// Fighter: roster entry, tile claim, straight-line walk, fixed attack cycle and death.
+// Fighter: roster entry, tile claim, walk through its navigation agent, fixed attack cycle and
+// death.
 #include "battle/Robot_Bots.h"
 
 #include <algorithm>
@@ -90,15 +91,24 @@ void Robot_Bots::onUpdate() {
         return;
     }
     const Vec3 to = target->position();
-    Vec3 at = entity().position();
+    const Vec3 at = entity().position();
     const float step = host().deltaTime() * kWalkSpeed;
     const Vec3 gap = to - at;
     const float left = glm::length(gap);
-    at = (left <= step || left == 0.0f) ? to : at + gap * (step / left);
-    entity().setPosition(at);
+    walkTo((left <= step || left == 0.0f) ? to : at + gap * (step / left));
     entity().lookAt(to);
-    if (glm::distance(at, to) < kStrikeRange) {
+    // An avoiding agent lands its step after this frame's timed sequences, so the check sees the
+    // position its previous step reached; a straight step has landed already.
+    if (glm::distance(entity().position(), to) < kStrikeRange) {
         Robotfightstarter();
+    }
+}
+
+void Robot_Bots::walkTo(Vec3 next) {
+    if (NavMeshAgent* agent = navMesh.get()) {
+        agent->stepTo(next);
+    } else {
+        entity().setPosition(next);
     }
 }
 
@@ -116,6 +126,10 @@ void Robot_Bots::Robotstartkilling() {
     }
     if (animator) {
         animator->setEnabled(true);
+    }
+    // The agent walks the fighter now; a lift on the board left it switched off.
+    if (navMesh) {
+        navMesh->setEnabled(true);
     }
     setAnimatorBool("isWalking", true);
     move = true;

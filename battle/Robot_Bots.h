@@ -1,5 +1,6 @@
 // A fighter: joins its roster and settles onto its tile on its first frame, then, once the attack
-// command comes, walks straight at the nearest opponent, hits it every `power` seconds and dies
+// command comes, walks straight at the nearest opponent (its navigation agent may bend the walk
+// around other fighters), hits it every `power` seconds and dies
 // when its own health meter is empty.
 #pragma once
 
@@ -54,6 +55,7 @@ class Robot_Bots : public Component {
   private:
     Sequence attackcall();
     void settleOnTile();
+    void walkTo(Vec3 next);
     void setAnimatorBool(const char* name, bool value);
 };
 

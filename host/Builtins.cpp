@@ -23,6 +23,7 @@
 #include "host/Image.h"
 #include "host/MeshRenderer.h"
 #include "host/NavMeshAgent.h"
+#include "host/NavigationWorld.h"
 #include "host/Panel.h"
 #include "host/ParticleSystem.h"
 #include "host/Physics2DWorld.h"
@@ -84,6 +85,7 @@ void installBuiltinServices(Host& host) {
     addOnce<AssetCache>(host, host);
     addOnce<PhysicsWorld>(host, host);
     addOnce<Physics2DWorld>(host, host);
+    addOnce<NavigationWorld>(host);
     addOnce<AudioSystem>(host);
     addOnce<UiSystem>(host);
     addOnce<GuiSystem>(host);

@@ -1,5 +1,9 @@
-// Navigation agent fields as scene files give them.
+// Navigation agent fields as scene files give them, and the hand-over of a step to the crowd.
 #include "host/NavMeshAgent.h"
+
+#include "host/Entity.h"
+#include "host/Host.h"
+#include "host/NavigationWorld.h"
 
 namespace gf {
 
@@ -7,8 +11,37 @@ void NavMeshAgent::declare(TypeDecl<NavMeshAgent>& d) {
     d.field("speed", &NavMeshAgent::speed);
     d.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
     d.field("isStopped", &NavMeshAgent::stopped_);
+    d.field("avoidance", &NavMeshAgent::avoidance);
+    d.field("radius", &NavMeshAgent::radius);
     d.op("stop", &NavMeshAgent::stop);
     d.op("resume", &NavMeshAgent::resume);
+}
+
+void NavMeshAgent::onCreate() {
+    // Every agent joins, avoiding or not: `avoidance` may change later, and an avoiding agent
+    // that never walks is still an obstacle for the others.
+    if (NavigationWorld* world = host().service<NavigationWorld>()) {
+        world->add(*this);
+    }
+}
+
+void NavMeshAgent::stepTo(Vec3 point) {
+    stopped_ = false;
+    Entity& e = entity();
+    if (!avoidance || !inWorld_ || !isActiveAndEnabled() ||
+        !NavigationWorld::covers(e.position())) {
+        stepping_ = false;
+        e.setPosition(point);
+        return;
+    }
+    stepping_ = true;
+    stepFrom_ = e.position();
+    stepTo_ = point;
+}
+
+void NavMeshAgent::stop() {
+    stopped_ = true;
+    stepping_ = false;
 }
 
 }  // namespace gf

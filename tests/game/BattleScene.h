@@ -20,6 +20,7 @@ class BattleScene {
         int addhowmany = 1;
         bool withBoard = true;  // board controller holding the board surface
         bool withUi = true;
+        bool avoidance = false;  // the fighters' navigation agents walk round each other
     };
 
     explicit BattleScene(Options options) : options_(options) {
@@ -88,7 +89,7 @@ class BattleScene {
                 {"meter", meter},
                 {"canvasformeter", canvas}},
                {{"type", "BoxCollider"}, {"center", {0.0, 0.45, 0.0}}, {"size", {0.8, 1.0, 0.8}}},
-               {{"type", "NavMeshAgent"}}}},
+               {{"type", "NavMeshAgent"}, {"avoidance", options_.avoidance}}}},
              {"children", {modelJson, canvasJson}}});
         return id;
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,26 @@ TEST_F(Gearfuse, HelpListsTheFlags) {
                              "--dt", "--screen", "--assets", "--ads"}) {
         EXPECT_THAT(r.out, HasSubstr(flag));
     }
+}
+
+TEST_F(Gearfuse, ALevelBattlePlaysTheSameOnEveryRun) {
+    // The first level's fighters walk round each other in the crowd; two runs of the same script
+    // must dump the same positions, byte for byte.
+    const std::string script =
+        "{\"do\": \"frames\", \"count\": 2}\n"
+        "{\"do\": \"call\", \"entity\": \"BattleManager\", \"component\": "
+        "\"Robot_BotsManager\", \"op\": \"Robotattack\"}\n"
+        "{\"do\": \"seconds\", \"value\": 3}\n"
+        "{\"do\": \"dump\", \"what\": [\"entities\"]}\n"
+        "{\"do\": \"seconds\", \"value\": 5}\n"
+        "{\"do\": \"dump\", \"what\": [\"entities\"]}\n";
+    const std::string args = "--headless --prefs :memory: --scene 1";
+    Outcome first = gearfuse(args, script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    Outcome second = gearfuse(args, script);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
+    EXPECT_EQ(first.out, second.out);
 }
 
 }  // namespace
