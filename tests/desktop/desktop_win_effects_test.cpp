@@ -64,7 +64,7 @@ TEST(WinEffects, AWinInTheFirstLevelIsHeardAndShowsTheBurst) {
         .probe("WinBurst")  // the frame of the win: the pop starts now
         .frames(2)
         .screenshot(dir + "/burst.png")
-        .frames(90);  // the pop's tail, with room for frames that run faster than the clock
+        .frames(240);  // the pop's tail: frames may run much faster than the clock
     script.write(dir + "/script.jsonl");
     // Frames of 1/30 s keep the run short; the battle plays out the same way.
     TimedRun run = runTimed("ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir + "/openal.conf'",

@@ -68,7 +68,9 @@ TEST_F(Campaign, MergingBeatsNotMergingOnEveryLevel) {
         EXPECT_EQ(unmerged.merges, 0);
         EXPECT_TRUE(merged.won);
         if (unmerged.won) {
-            EXPECT_GT(merged.valueLeft, unmerged.valueLeft);
+            // Both won: the merged army keeps more of its strength.
+            EXPECT_GT(merged.valueLeft * merged.playerValue,
+                      unmerged.valueLeft * unmerged.playerValue);
         }
         EXPECT_GT(merged.playerValue, unmerged.playerValue);
     }

@@ -165,7 +165,7 @@ def fighter(kind, side):
              "canvasformeter": 99},
             # The same box for every kind: the board's tile probe needs its top above +0.55.
             {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.8, 1.0, 0.8]},
-            {"type": "NavMeshAgent", "speed": 1.0},
+            {"type": "NavMeshAgent", "speed": 1.0, "avoidance": True, "radius": 0.4},
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
         "children": [{"id": 2, "name": "Model", "children": [rig]}, meter_canvas(kind, 99, 101)],
