@@ -269,7 +269,7 @@ def update_showcase_view():
                               "position": [LINEUP[0][0], 0.11, LINEUP[0][1]], "components": [
                                   {"type": "MeshRenderer", "shape": "cylinder",
                                    "size": [1.0, 0.02, 1.0],
-                                   "material": "materials/showcase_gunfire.json"}]})
+                                   "material": "materials/greengrid.json"}]})
     focus = next(c for c in view["children"] if c["name"] == "ShowcaseFocus")
     focus["position"] = [0, 0.7, 0.2]
     camera = next(c for c in view["children"] if c["name"] == "ShowcaseCamera")
