@@ -76,7 +76,8 @@ std::vector<LevelPlay> LevelVerifier::campaign() const {
         plays.push_back(sensible);
         plays.push_back(play(level, Strategy::NeverMerge, purse));
         plays.push_back(play(level, Strategy::MergeEverything, purse));
-        // A lost level is played again: the purse keeps what was spent.
+        // The next level starts from what this one left; after a loss (no pay, the coins spent
+        // stay spent) a player would retry, but the campaign goes on to show the later levels.
         purse = sensible.purseAfter;
     }
     return plays;
