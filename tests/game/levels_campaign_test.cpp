@@ -4,6 +4,8 @@
 // the kind below, on either side. Every battle runs in simulated frames, never in wall time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,15 @@ TEST_F(Campaign, MergingBeatsNotMergingOnEveryLevel) {
         lostUnmerged += play(level, Strategy::NeverMerge).won ? 0 : 1;
     }
     EXPECT_GE(lostUnmerged, LevelVerifier::kLevels / 2);
+}
+
+TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
+    std::ifstream in(GEARFUSE_SOURCE_DIR "/docs/LEVELS.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    EXPECT_NE(doc.str().find(LevelVerifier::table(*plays_)), std::string::npos)
+        << "docs/LEVELS.md needs the table that verify_levels prints now:\n"
+        << LevelVerifier::table(*plays_);
 }
 
 // One fighter of a kind against two of the kind below, walking in from the same distance.
