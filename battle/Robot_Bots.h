@@ -1,7 +1,7 @@
 // A fighter: joins its roster and settles onto its tile on its first frame, then, once the attack
 // command comes, walks straight at the nearest opponent (its navigation agent may bend the walk
-// around other fighters), hits it every `power` seconds and dies
-// when its own health meter is empty.
+// round other fighters), hits it every `power` seconds and dies when its own health meter is
+// empty.
 #pragma once
 
 #include <optional>

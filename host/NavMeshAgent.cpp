@@ -1,6 +1,8 @@
 // Navigation agent fields as scene files give them, and the hand-over of a step to the crowd.
 #include "host/NavMeshAgent.h"
 
+#include <cmath>
+
 #include "host/Entity.h"
 #include "host/Host.h"
 #include "host/NavigationWorld.h"
@@ -28,7 +30,11 @@ void NavMeshAgent::onCreate() {
 void NavMeshAgent::stepTo(Vec3 point) {
     stopped_ = false;
     Entity& e = entity();
-    if (!avoidance || !inWorld_ || !isActiveAndEnabled() ||
+    // A point that is no point (NaN, infinite) is put as it is, as a plain move would; the crowd
+    // never sees it.
+    const bool finitePoint =
+        std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    if (!avoidance || !inWorld_ || !isActiveAndEnabled() || !finitePoint ||
         !NavigationWorld::covers(e.position())) {
         stepping_ = false;
         e.setPosition(point);

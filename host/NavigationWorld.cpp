@@ -233,7 +233,7 @@ struct NavigationWorld::Impl {
         }
         const Vec3 at = a.entity().position();
         Vec3 velocity(0.0f);
-        if (a.stepping_ && dt > 0.0f && finite(a.stepTo_)) {
+        if (a.stepping_ && dt > 0.0f) {
             velocity = (a.stepTo_ - a.stepFrom_) / dt;
             velocity.y = 0.0f;
         }

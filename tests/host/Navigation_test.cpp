@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -165,6 +166,10 @@ TEST_F(Navigation, AgentsLeaveTheCrowdWhenDestroyedDisabledOrOffTheGround) {
     off.stepTo(Vec3(far, 0, 1));
     EXPECT_EQ(at("B"), Vec3(2, 0, 1));
     EXPECT_EQ(at("Off"), Vec3(far, 0, 1));
+    // A step to no point at all is put as it is and takes the agent out of the crowd with it.
+    host.find("C")->getComponent<NavMeshAgent>()->stepTo(Vec3(std::nanf(""), 0, 0));
+    frames(1);
+    EXPECT_EQ(world().crowdSize(), 0u);
 }
 
 TEST_F(Navigation, ACrowdLargerThanTheFirstOneFitsAndStopDropsTheStep) {
