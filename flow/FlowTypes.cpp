@@ -4,6 +4,7 @@
 #include "flow/HandleManager.h"
 #include "flow/Robot_CountUp.h"
 #include "flow/Robot_Settings.h"
+#include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
 #include "flow/Robot_levelloder.h"
 #include "host/TypeRegistry.h"
@@ -16,6 +17,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_levelloder>("Robot_levelloder");
     types.add<Robot_Settings>("Robot_Settings");
     types.add<Robot_CountUp>("Robot_CountUp");
+    types.add<Robot_StrengthBar>("Robot_StrengthBar");
 }
 
 }  // namespace gf

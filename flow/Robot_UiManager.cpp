@@ -111,6 +111,8 @@ void Robot_UiManager::onStart() {
     level = prefs.getInt("level", 1);
     levelnum = prefs.getInt("levelnum", 1);
     setLabel(levelnumtext, "Level " + std::to_string(levelnum));
+    // Each level scene sets its own starting price, while the label comes from the shared UI.
+    setLabel(totalText, std::to_string(Total));
     setShown(winpanle, false);
     setShown(losspanle, false);
     isadded = false;

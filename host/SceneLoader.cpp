@@ -61,6 +61,10 @@ class Build {
     void readAttributes(const nlohmann::json& j, Entity& e);
     void templateEntity(const nlohmann::json& j, Entity* parent, std::unique_ptr<Entity>* owned);
     void overrides(const nlohmann::json& j, Entity& e);
+    void componentOverrides(const nlohmann::json& list, Entity& e);
+    // Each entry of a component list with its type name; a list or entry of the wrong shape fails.
+    void eachComponent(const nlohmann::json& list,
+                       const std::function<void(const nlohmann::json&, const std::string&)>& fn);
     void components(const nlohmann::json& list, Entity& e);
     void children(const nlohmann::json& list, Entity& e, int depth);
     void fieldsOf(const Pending& p);
@@ -122,13 +126,12 @@ void Build::entity(const nlohmann::json& j, Entity* parent, int depth,
 
 // {"id": 7, "template": "templates/level_ui.json", "position": [...]}: a copy of the template
 // built in its own id space, with the keys given here laid over the template's own values.
+// "components" beside "template" sets fields of the copy's own root components, one entry per
+// type ({"type": "Robot_UiManager", "Total": 50}), after the template's values.
 void Build::templateEntity(const nlohmann::json& j, Entity* parent,
                            std::unique_ptr<Entity>* owned) {
-    for (const char* key : {"children", "components"}) {
-        if (j.contains(key)) {
-            at(std::string(".") + key,
-               [&] { ctx_.fail("no \"" + std::string(key) + "\" beside \"template\"", j[key]); });
-        }
+    if (j.contains("children")) {
+        at(".children", [&] { ctx_.fail("no \"children\" beside \"template\"", j["children"]); });
     }
     TemplateRef tpl;
     std::unique_ptr<Entity> built;
@@ -151,6 +154,22 @@ void Build::templateEntity(const nlohmann::json& j, Entity* parent,
     }
     readId(j, e);
     overrides(j, e);
+    if (j.contains("components")) {
+        at(".components", [&] { componentOverrides(j["components"], e); });
+    }
+}
+
+void Build::componentOverrides(const nlohmann::json& list, Entity& e) {
+    eachComponent(list, [&](const nlohmann::json& cj, const std::string& typeName) {
+        for (const auto& c : e.components()) {
+            const TypeInfo* info = ctx_.host.types().typeOf(*c);
+            if (info != nullptr && info->name == typeName) {
+                pending_.push_back(Pending{c.get(), info, &cj, ctx_.path});
+                return;
+            }
+        }
+        at(".type", [&] { ctx_.fail("a component type of the template's root", cj["type"]); });
+    });
 }
 
 void Build::overrides(const nlohmann::json& j, Entity& e) {
@@ -251,11 +270,12 @@ void Build::readAttributes(const nlohmann::json& j, Entity& e) {
     e.setLocalScale(scale);
 }
 
-void Build::components(const nlohmann::json& list, Entity& e) {
+void Build::eachComponent(
+    const nlohmann::json& list,
+    const std::function<void(const nlohmann::json&, const std::string&)>& fn) {
     if (!list.is_array()) {
         ctx_.fail("a list of components", list);
     }
-    const TypeRegistry& types = ctx_.host.types();
     for (std::size_t i = 0; i < list.size(); ++i) {
         at("[" + std::to_string(i) + "]", [&] {
             const auto& cj = list[i];
@@ -266,24 +286,28 @@ void Build::components(const nlohmann::json& list, Entity& e) {
                 ctx_.fail("a component with \"type\"", cj);
             }
             std::string typeName;
-            const TypeInfo* info = nullptr;
-            at(".type", [&] {
-                FieldCodec<std::string>::read(cj["type"], typeName, ctx_);
-                info = types.find(typeName);
-                if (info == nullptr) {
-                    ctx_.fail("a registered component type", cj["type"]);
-                }
-            });
-            Component& c = e.addComponent(types.make(typeName));
-            // "enabled" switches the component off unless its type declares a field of that name.
-            if (cj.contains("enabled") && info->field("enabled") == nullptr) {
-                bool enabled = true;
-                optional(cj, "enabled", enabled);
-                c.setEnabled(enabled);
-            }
-            pending_.push_back(Pending{&c, info, &cj, ctx_.path});
+            at(".type", [&] { FieldCodec<std::string>::read(cj["type"], typeName, ctx_); });
+            fn(cj, typeName);
         });
     }
+}
+
+void Build::components(const nlohmann::json& list, Entity& e) {
+    const TypeRegistry& types = ctx_.host.types();
+    eachComponent(list, [&](const nlohmann::json& cj, const std::string& typeName) {
+        const TypeInfo* info = types.find(typeName);
+        if (info == nullptr) {
+            at(".type", [&] { ctx_.fail("a registered component type", cj["type"]); });
+        }
+        Component& c = e.addComponent(types.make(typeName));
+        // "enabled" switches the component off unless its type declares a field of that name.
+        if (cj.contains("enabled") && info->field("enabled") == nullptr) {
+            bool enabled = true;
+            optional(cj, "enabled", enabled);
+            c.setEnabled(enabled);
+        }
+        pending_.push_back(Pending{&c, info, &cj, ctx_.path});
+    });
 }
 
 void Build::children(const nlohmann::json& list, Entity& e, int depth) {

@@ -34,6 +34,9 @@ void Robot_Merge_Controll::declare(TypeDecl<Robot_Merge_Controll>& d) {
     d.field("chasisRun", &Robot_Merge_Controll::chasisRun);
     d.field("bodyRun", &Robot_Merge_Controll::bodyRun);
     d.field("ChildToControll", &Robot_Merge_Controll::ChildToControll);
+    d.field("showButtons", &Robot_Merge_Controll::showButtons);
+    d.op("ToggleMotion", &Robot_Merge_Controll::ToggleMotion);
+    d.op("ToggleFire", &Robot_Merge_Controll::ToggleFire);
 }
 
 void Robot_Merge_Controll::onCreate() {
@@ -46,23 +49,34 @@ void Robot_Merge_Controll::onStart() {
 }
 
 void Robot_Merge_Controll::onGui(ImmediateGui& gui) {
+    if (!showButtons) {
+        return;
+    }
     // Every model draws its two buttons at the same place.
     gui.beginArea(Rect{10.0f, 10.0f, 100.0f, 100.0f});
     if (gui.button(text)) {
-        if (text == "Run") {
-            text = "Idle";
-            playClips(chasisRun, bodyRun);
-        } else {
-            text = "Run";
-            playClips(chasisIdle, bodyIdle);
-        }
+        ToggleMotion();
     }
     if (gui.button(textFire)) {
-        const bool firing = textFire == "Start Fire";
-        textFire = firing ? "Stop Fire" : "Start Fire";
-        showGunFire(firing);
+        ToggleFire();
     }
     gui.endArea();
+}
+
+void Robot_Merge_Controll::ToggleMotion() {
+    if (text == "Run") {
+        text = "Idle";
+        playClips(chasisRun, bodyRun);
+    } else {
+        text = "Run";
+        playClips(chasisIdle, bodyIdle);
+    }
+}
+
+void Robot_Merge_Controll::ToggleFire() {
+    const bool firing = textFire == "Start Fire";
+    textFire = firing ? "Stop Fire" : "Start Fire";
+    showGunFire(firing);
 }
 
 void Robot_Merge_Controll::SetTeamColor(Entity& trans) {

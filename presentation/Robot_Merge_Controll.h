@@ -22,6 +22,12 @@ class Robot_Merge_Controll : public Component {
     void onStart() override;
     void onGui(ImmediateGui& gui) override;
 
+    // What the two on-screen toggles do, for scenes that offer buttons of their own.
+    void ToggleMotion();
+    void ToggleFire();
+    const std::string& motionLabel() const { return text; }
+    const std::string& fireLabel() const { return textFire; }
+
   private:
     // The labels name the state a press switches to.
     std::string text = "Run";
@@ -36,6 +42,8 @@ class Robot_Merge_Controll : public Component {
     AnimationClipRef chasisRun;
     AnimationClipRef bodyRun;
     Ref<Entity> ChildToControll;
+    // Whether the two toggles are drawn; a finished scene (the showcase) turns them off.
+    bool showButtons = true;
 
   private:
     // Dyes the renderers of `trans` and of all its descendants, in their own material instances.

@@ -1,11 +1,13 @@
-// The robot showcase: opening hides the menu and its camera and shows one kind at a time on the
-// turning table; closing brings the menu back as it was.
+// The robot showcase: opening hides the menu and its camera and shows the kinds; closing brings
+// the menu back as it was.
 #include "presentation/Robot_Showcase.h"
 
 #include "flow/Robot_levelloder.h"
+#include "host/Button.h"
 #include "host/Camera.h"
 #include "host/Host.h"
 #include "host/ReadOnlyField.h"
+#include "presentation/Robot_Merge_Controll.h"
 
 namespace gf {
 
@@ -15,11 +17,19 @@ void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
     d.field("models", &Robot_Showcase::models);
     d.field("kindLabel", &Robot_Showcase::kindLabel);
     d.field("index", &Robot_Showcase::index);
+    d.field("lineup", &Robot_Showcase::lineup);
+    d.field("marker", &Robot_Showcase::marker);
+    d.field("infoLabel", &Robot_Showcase::infoLabel);
+    d.field("kindInfo", &Robot_Showcase::kindInfo);
+    d.field("runButton", &Robot_Showcase::runButton);
+    d.field("fireButton", &Robot_Showcase::fireButton);
     readOnlyField<bool>(d, "open", [](const Robot_Showcase& s) { return s.open; });
     d.op("Open", &Robot_Showcase::Open);
     d.op("Close", &Robot_Showcase::Close);
     d.op("Next", &Robot_Showcase::Next);
     d.op("Previous", &Robot_Showcase::Previous);
+    d.op("Run", &Robot_Showcase::Run);
+    d.op("Fire", &Robot_Showcase::Fire);
 }
 
 // The menu loader's panel covers the whole screen, so it must make way for the showcase.
@@ -112,11 +122,56 @@ void Robot_Showcase::showModel() {
     }
     for (std::size_t i = 0; i < models.size(); ++i) {
         if (models[i]) {
-            models[i]->setActive(static_cast<int>(i) == index);
+            models[i]->setActive(lineup || static_cast<int>(i) == index);
         }
     }
-    if (kindLabel && models[static_cast<std::size_t>(index)]) {
-        kindLabel->setText(models[static_cast<std::size_t>(index)]->name());
+    const auto chosen = static_cast<std::size_t>(index);
+    Entity* model = models[chosen].get();
+    if (kindLabel && model != nullptr) {
+        kindLabel->setText(model->name());
+    }
+    if (infoLabel) {
+        infoLabel->setText(chosen < kindInfo.size() ? kindInfo[chosen] : std::string());
+    }
+    if (lineup && marker && model != nullptr) {
+        const Vec3 at = model->position();
+        marker->setPosition(Vec3(at.x, marker->position().y, at.z));
+    }
+    showToggleLabels();
+}
+
+Robot_Merge_Controll* Robot_Showcase::chosenControl() const {
+    if (index < 0 || index >= static_cast<int>(models.size())) {
+        return nullptr;
+    }
+    const Entity* model = models[static_cast<std::size_t>(index)].get();
+    return model != nullptr ? model->getComponent<Robot_Merge_Controll>() : nullptr;
+}
+
+void Robot_Showcase::showToggleLabels() {
+    const Robot_Merge_Controll* control = chosenControl();
+    if (control == nullptr) {
+        return;
+    }
+    if (Button* b = runButton.get()) {
+        b->label = control->motionLabel();
+    }
+    if (Button* b = fireButton.get()) {
+        b->label = control->fireLabel();
+    }
+}
+
+void Robot_Showcase::Run() {
+    if (Robot_Merge_Controll* control = chosenControl()) {
+        control->ToggleMotion();
+        showToggleLabels();
+    }
+}
+
+void Robot_Showcase::Fire() {
+    if (Robot_Merge_Controll* control = chosenControl()) {
+        control->ToggleFire();
+        showToggleLabels();
     }
 }
 

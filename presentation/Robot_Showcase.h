@@ -1,7 +1,9 @@
-// The robot showcase of the menu: one fighter kind at a time on a turntable, viewed by its own
-// orbit camera, opened from the menu and closed again, with buttons to step through the kinds.
+// The robot showcase of the menu: the fighter kinds viewed by its own orbit camera, opened from
+// the menu and closed again, with buttons to step through the kinds. Either one kind at a time
+// stands on the table, or (`lineup`) all of them stand in a row and a marker shows the chosen one.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/Component.h"
@@ -12,7 +14,9 @@
 
 namespace gf {
 
+class Button;
 class Camera;
+class Robot_Merge_Controll;
 
 class Robot_Showcase : public Component {
   public:
@@ -24,12 +28,22 @@ class Robot_Showcase : public Component {
     void Close();
     void Next();
     void Previous();
+    // Run and fire the chosen kind (its model control's toggles); the buttons name what a press
+    // switches to.
+    void Run();
+    void Fire();
 
     Ref<Entity> view;                 // camera, turntable and controls; shown only while open
     Ref<Entity> openButton;           // shown while the menu is, and the showcase closed
     std::vector<Ref<Entity>> models;  // one per kind, weakest first
     Ref<Text> kindLabel;              // shows the name of the kind on the table
     int index = 0;
+    bool lineup = false;                // all kinds shown at once
+    Ref<Entity> marker;                 // in a lineup, moved under the chosen kind
+    Ref<Text> infoLabel;                // shows the chosen kind's line of `kindInfo`
+    std::vector<std::string> kindInfo;  // one line per kind: its numbers
+    Ref<Button> runButton;
+    Ref<Button> fireButton;
 
   private:
     bool open = false;
@@ -37,6 +51,8 @@ class Robot_Showcase : public Component {
     std::vector<Ref<Camera>> hiddenCameras;
 
     void showModel();
+    Robot_Merge_Controll* chosenControl() const;
+    void showToggleLabels();
     Entity* menuPanel() const;
 };
 

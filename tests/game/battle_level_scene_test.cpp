@@ -1,12 +1,14 @@
-// The first level scene comes to life: the battle manager takes its slot, every fighter joins its
-// roster and the players stand on tiles; the camera shows the whole field; the attack runs the
-// battle to one outcome.
+// Every level scene comes to life: the battle manager takes its slot, every fighter joins its
+// roster and the players stand on tiles; the camera shows the whole field with every enemy's meter
+// clear of the labels and of the other meters; the attack runs the battle to one outcome.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
 #include "GameFixture.h"
+#include "battle/CombatValue.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
@@ -14,6 +16,7 @@
 #include "flow/Robot_UiManager.h"
 #include "host/BoxCollider.h"
 #include "host/Camera.h"
+#include "host/Canvas.h"
 #include "host/EntityTemplate.h"
 #include "host/Image.h"
 #include "host/MeshRenderer.h"
@@ -21,10 +24,12 @@
 namespace gf::test {
 namespace {
 
-class LevelScene : public GameFixture {
+class LevelScene : public GameFixture, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(loadScene("scenes/01_level.json"));
+        char file[32];
+        std::snprintf(file, sizeof file, "scenes/%02d_level.json", GetParam());
+        ASSERT_TRUE(loadScene(file, GetParam()));
         frames(1);
         manager = Robot_BotsManager::instance.get();
         board = Robot_Merge::Instance.get();
@@ -36,7 +41,7 @@ class LevelScene : public GameFixture {
     Robot_Merge* board = nullptr;
 };
 
-TEST_F(LevelScene, FillsTheRostersAndSettlesThePlayersOnTiles) {
+TEST_P(LevelScene, FillsTheRostersAndSettlesThePlayersOnTiles) {
     Entity& surface = *board->gridsurface;
     ASSERT_GE(surface.childCount(), 12u);
     std::set<const Entity*> held;
@@ -72,10 +77,11 @@ TEST_F(LevelScene, FillsTheRostersAndSettlesThePlayersOnTiles) {
     EXPECT_GE(manager->addhowmany, 1);
 }
 
-TEST_F(LevelScene, TheMergeLadderRisesInStrength) {
-    ASSERT_GE(board->dinos.size(), 3u);
+TEST_P(LevelScene, TheMergeLadderRisesInStrength) {
+    ASSERT_EQ(board->dinos.size(), 6u);
     float lastPower = 1e9f;
     float lastFill = 0.0f;
+    double lastValue = 0.0;
     for (const TemplateRef& kind : board->dinos) {
         ASSERT_NE(kind, nullptr);
         const Entity* proto = kind->prototype();
@@ -90,11 +96,14 @@ TEST_F(LevelScene, TheMergeLadderRisesInStrength) {
         EXPECT_TRUE(bots->power < lastPower || bots->meter->fillAmount() > lastFill);
         lastPower = bots->power;
         lastFill = bots->meter->fillAmount();
+        // One of a kind is worth more than two of the kind below: every merge pays.
+        EXPECT_GT(CombatValue::of(*bots), 2.0 * lastValue);
+        lastValue = CombatValue::of(*bots);
         EXPECT_FALSE(Robot_Merge::modelName(*proto).empty());
     }
 }
 
-TEST_F(LevelScene, TheCameraShowsTheWholeBoardAndEveryFighter) {
+TEST_P(LevelScene, TheCameraShowsTheWholeBoardAndEveryFighter) {
     Camera* camera = Camera::main(host());
     ASSERT_NE(camera, nullptr);
     auto onScreen = [&](Vec3 world, const std::string& what) {
@@ -111,15 +120,42 @@ TEST_F(LevelScene, TheCameraShowsTheWholeBoardAndEveryFighter) {
             onScreen(c + corner, surface.child(i)->name());
         }
     }
+    // Meters as drawn: a box of the canvas's size around the point it follows.
+    struct Box {
+        std::string name;
+        float left, top, right, bottom;
+    };
+    std::vector<Box> meters;
     for (const char* tag : {"playerdino", "enemydino"}) {
         for (Entity* f : host().findAllWithTag(tag)) {
             onScreen(f->position(), f->name());
-            onScreen(f->position() + Vec3(0, 1.6f, 0), f->name() + " meter");
+            const Canvas* canvas = f->getComponentInChildren<Canvas>();
+            ASSERT_NE(canvas, nullptr) << f->name();
+            const Vec3 s = camera->worldToScreenPoint(f->position() + canvas->followOffset);
+            onScreen(f->position() + canvas->followOffset, f->name() + " meter");
+            if (f->compareTag("enemydino")) {
+                meters.push_back({f->name(), s.x - canvas->size.x / 2, s.y - canvas->size.y / 2,
+                                  s.x + canvas->size.x / 2, s.y + canvas->size.y / 2});
+            }
+        }
+    }
+    // Below the title, the purse, the score and the strength bar; above the player's front row.
+    constexpr float kLabelsBottom = 176.0f;
+    const float boardTop = camera->worldToScreenPoint(Vec3(0, 0, -0.6f + 0.55f)).y;
+    for (std::size_t i = 0; i < meters.size(); ++i) {
+        const Box& a = meters[i];
+        EXPECT_GT(a.top, kLabelsBottom) << a.name << " meter under the labels";
+        EXPECT_LT(a.bottom, boardTop) << a.name << " meter over the board";
+        for (std::size_t j = i + 1; j < meters.size(); ++j) {
+            const Box& b = meters[j];
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name << " meters overlap";
         }
     }
 }
 
-TEST_F(LevelScene, TheAttackRunsTheBattleToOneOutcome) {
+TEST_P(LevelScene, TheAttackRunsTheBattleToOneOutcome) {
     Robot_UiManager* ui = Robot_UiManager::Instance.get();
     ASSERT_NE(ui, nullptr);
     ui->Robotattack();
@@ -133,6 +169,11 @@ TEST_F(LevelScene, TheAttackRunsTheBattleToOneOutcome) {
     EXPECT_EQ(ui->winpanle->activeSelf(), won);
     EXPECT_EQ(ui->losspanle->activeSelf(), !won);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Range(1, 15),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace gf::test

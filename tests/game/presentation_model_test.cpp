@@ -6,6 +6,7 @@
 #include "host/Material.h"
 #include "host/RecordingGui.h"
 #include "host/Renderer.h"
+#include "presentation/Robot_Merge_Controll.h"
 
 namespace gf::test {
 namespace {
@@ -154,6 +155,21 @@ TEST_F(ModelControlTest, TheFireButtonShowsAndHidesBothGunFires) {
     EXPECT_FALSE(fire(2)->activeSelf());
     // The motion toggle is a separate one.
     EXPECT_EQ(chassisClip(), "ChasisIdle");
+}
+
+TEST_F(ModelControlTest, WithoutItsButtonsTheTogglesStillWorkThroughTheirOperations) {
+    ASSERT_TRUE(loadSceneJson(modelScene({{"showButtons", false}})));
+    frames(1);
+    EXPECT_TRUE(labels().empty());
+    auto* control = find("Robot")->getComponent<Robot_Merge_Controll>();
+    control->ToggleMotion();
+    control->ToggleFire();
+    EXPECT_EQ(chassisClip(), "ChasisRun");
+    EXPECT_TRUE(fire(1)->activeSelf());
+    EXPECT_EQ(control->motionLabel(), "Idle");
+    EXPECT_EQ(control->fireLabel(), "Stop Fire");
+    frames(1);
+    EXPECT_TRUE(labels().empty());
 }
 
 TEST_F(ModelControlTest, ClipsThatAreNotSetStopTheAnimation) {

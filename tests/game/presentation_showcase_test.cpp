@@ -1,5 +1,6 @@
-// The robot showcase of the menu: opened from its menu button, one kind at a time on the turning
-// table with its own camera, stepped through and closed again, giving the menu back.
+// The robot showcase of the menu: opened from its menu button, every kind in a lineup with its own
+// camera, the chosen one marked and described, stepped through and closed again, giving the menu
+// back.
 #include "GameFixture.h"
 #include "flow/Robot_levelloder.h"
 #include "host/Animation.h"
@@ -85,9 +86,9 @@ TEST_F(ShowcaseTest, ClosedItLeavesTheMenuAsItIsWithOnlyItsButtonShown) {
     EXPECT_FALSE(shown("ShowcaseButton"));
 }
 
-TEST_F(ShowcaseTest, OpeningShowsTheFirstKindThroughItsOwnOrbitCamera) {
+TEST_F(ShowcaseTest, OpeningShowsEveryKindThroughItsOwnOrbitCameraWithTheFirstChosen) {
     press("ShowcaseButton");
-    EXPECT_TRUE(showcase().models.size() >= 2u);
+    ASSERT_EQ(showcase().models.size(), 6u);
     EXPECT_FALSE(shown("MenuPanel"));
     EXPECT_FALSE(shown("ShowcaseButton"));
     EXPECT_TRUE(shown("ShowcaseView"));
@@ -96,20 +97,20 @@ TEST_F(ShowcaseTest, OpeningShowsTheFirstKindThroughItsOwnOrbitCamera) {
     EXPECT_EQ(main->entity().name(), "ShowcaseCamera");
     EXPECT_NE(main->entity().getComponent<Robot_CameraControll>(), nullptr);
 
-    Entity* first = showcase().models[0].get();
-    EXPECT_TRUE(first->activeInHierarchy());
-    for (std::size_t i = 1; i < showcase().models.size(); ++i) {
-        EXPECT_FALSE(showcase().models[i]->activeInHierarchy());
+    for (const auto& m : showcase().models) {
+        EXPECT_TRUE(m->activeInHierarchy()) << m->name();
     }
+    Entity* first = showcase().models[0].get();
     EXPECT_EQ(find("ShowcaseKind")->getComponent<Text>()->text(), first->name());
+    EXPECT_EQ(find("ShowcaseInfo")->getComponent<Text>()->text(), showcase().kindInfo[0]);
     EXPECT_TRUE(first->getComponent<Animation>()->isPlaying());
     EXPECT_EQ(first->getComponent<Animation>()->current(), "ChasisIdle");
+    const Vec3 marker = find("ShowcaseMarker")->position();
+    EXPECT_NEAR(marker.x, first->position().x, 1e-4f);
+    EXPECT_NEAR(marker.z, first->position().z, 1e-4f);
+    // Its own buttons run and fire the kinds; the models draw no buttons of their own.
     frames(1);
-    EXPECT_EQ(guiLabels(), (std::vector<std::string>{"Run", "Start Fire"}));
-    // The table turns under the model.
-    const Quat before = find("Turntable")->rotation();
-    frames(30);
-    EXPECT_LT(std::abs(glm::dot(before, find("Turntable")->rotation())), 0.9999f);
+    EXPECT_TRUE(guiLabels().empty());
 }
 
 TEST_F(ShowcaseTest, TheArrowsStepThroughEveryKindAndWrapAround) {
@@ -117,19 +118,22 @@ TEST_F(ShowcaseTest, TheArrowsStepThroughEveryKindAndWrapAround) {
     const auto& models = showcase().models;
     const std::size_t n = models.size();
     std::vector<std::string> seen;
+    std::vector<std::string> info;
     for (std::size_t i = 0; i < n; ++i) {
-        int active = 0;
-        for (const auto& m : models) {
-            active += m->activeInHierarchy() ? 1 : 0;
-        }
-        EXPECT_EQ(active, 1);
         seen.push_back(find("ShowcaseKind")->getComponent<Text>()->text());
+        info.push_back(find("ShowcaseInfo")->getComponent<Text>()->text());
+        EXPECT_NEAR(find("ShowcaseMarker")->position().x, models[i]->position().x, 1e-4f);
         press("ShowcaseNext");
     }
-    EXPECT_TRUE(models[0]->activeInHierarchy());
-    EXPECT_EQ(seen, (std::vector<std::string>{"Scout", "Brawler", "Titan"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scout", "Brawler", "Striker", "Crusher", "Warden",
+                                              "Titan"}));
+    EXPECT_EQ(info, showcase().kindInfo);
+    EXPECT_EQ(find("ShowcaseKind")->getComponent<Text>()->text(), "Scout");
     press("ShowcasePrevious");
-    EXPECT_TRUE(models[n - 1]->activeInHierarchy());
+    EXPECT_EQ(find("ShowcaseKind")->getComponent<Text>()->text(), "Titan");
+    for (const auto& m : models) {
+        EXPECT_TRUE(m->activeInHierarchy());
+    }
 }
 
 TEST_F(ShowcaseTest, EachKindHasTheModelControlWithItsClipsGunFireAndDye) {
@@ -138,6 +142,7 @@ TEST_F(ShowcaseTest, EachKindHasTheModelControlWithItsClipsGunFireAndDye) {
         Entity& model = *showcase().models[i];
         auto* control = model.getComponent<Robot_Merge_Controll>();
         ASSERT_NE(control, nullptr) << model.name();
+        EXPECT_FALSE(control->showButtons);
         EXPECT_TRUE(control->ChildToControll);
         EXPECT_TRUE(control->gunFire1 && control->gunFire2);
         ASSERT_NE(control->ChildToControll->getComponent<Animation>(), nullptr);
@@ -153,18 +158,24 @@ TEST_F(ShowcaseTest, EachKindHasTheModelControlWithItsClipsGunFireAndDye) {
         for (Renderer* r : model.getComponentsInChildren<Renderer>()) {
             EXPECT_EQ(r->color("_DyeColor"), control->teamColor) << r->entity().name();
         }
-        press("ShowcaseNext");
     }
-    // Run and fire on the kind on the table.
-    host().service<GuiSystem>()->recorder()->pressNext("Run");
+    // Run and fire the chosen kind with the showcase's buttons; the others stay as they were.
+    press("ShowcaseNext");
+    press("ShowcaseRun");
+    press("ShowcaseFire");
     frames(1);
-    host().service<GuiSystem>()->recorder()->pressNext("Start Fire");
-    frames(2);
-    Entity& model = *showcase().models[0];
+    Entity& model = *showcase().models[1];
     auto* control = model.getComponent<Robot_Merge_Controll>();
     EXPECT_EQ(model.getComponent<Animation>()->current(), "ChasisRun");
     EXPECT_TRUE(control->gunFire1->activeInHierarchy());
-    EXPECT_EQ(guiLabels(), (std::vector<std::string>{"Idle", "Stop Fire"}));
+    EXPECT_FALSE(
+        showcase().models[0]->getComponent<Robot_Merge_Controll>()->gunFire1->activeSelf());
+    EXPECT_EQ(find("ShowcaseRun")->getComponent<Button>()->label, "Idle");
+    EXPECT_EQ(find("ShowcaseFire")->getComponent<Button>()->label, "Stop Fire");
+    // Stepping on shows the next kind's own state.
+    press("ShowcaseNext");
+    EXPECT_EQ(find("ShowcaseRun")->getComponent<Button>()->label, "Run");
+    EXPECT_EQ(find("ShowcaseFire")->getComponent<Button>()->label, "Start Fire");
 }
 
 TEST_F(ShowcaseTest, ClosingGivesTheMenuAndItsCameraBack) {
@@ -179,7 +190,7 @@ TEST_F(ShowcaseTest, ClosingGivesTheMenuAndItsCameraBack) {
     EXPECT_TRUE(guiLabels().empty());
     // Opened again, it shows the kind it was closed on.
     press("ShowcaseButton");
-    EXPECT_TRUE(showcase().models[1]->activeInHierarchy());
+    EXPECT_EQ(find("ShowcaseKind")->getComponent<Text>()->text(), showcase().models[1]->name());
 }
 
 }  // namespace

@@ -137,6 +137,20 @@ TEST_F(SceneFiles, TemplateCopiesStartWithItsActiveFlagAndReferToTheirOwnParts) 
                             "start:sleeping"));
 }
 
+TEST_F(SceneFiles, ATemplateEntrySetsFieldsOfItsRootComponentsOverTheTemplatesOwn) {
+    // One scene sets the unit's count, another keeps the template's values.
+    std::string file = write(R"({"entities": [
+        {"id": 1, "name": "Changed", "template": "templates/unit.json",
+         "components": [{"type": "Probe", "count": 7}]},
+        {"id": 2, "name": "Plain", "template": "templates/unit.json"}]})");
+    ASSERT_TRUE(host.loadSceneFile(file, 3));
+    Probe* changed = named("Changed")->getComponent<Probe>();
+    EXPECT_EQ(changed->count, 7);
+    EXPECT_EQ(changed->label, "unit");  // what the entry does not name stays the template's
+    EXPECT_EQ(named("Plain")->getComponent<Probe>()->count, 0);
+    EXPECT_EQ(named("Changed")->child(0)->getComponent<Probe>()->label, "gun");
+}
+
 struct BadFile {
     const char* what;
     std::string text;
@@ -218,6 +232,17 @@ TEST_F(SceneFiles, DamagedFileGivesOneClearMessageAndCreatesNothing) {
         {"templates naming each other",
          R"({"entities": [{"components": [{"type": "AllKinds", "tpl": "templates/ping.json"}]}]})",
          "template \"templates/ping.json\" refers to itself"},
+        {"template entry with children",
+         R"({"entities": [{"template": "templates/unit.json", "children": []}]})",
+         "entities[0].children: expected no \"children\" beside \"template\""},
+        {"template entry setting a component its root lacks",
+         R"({"entities": [{"template": "templates/unit.json",
+             "components": [{"type": "Roster"}]}]})",
+         "entities[0].components[0].type: expected a component type of the template's root"},
+        {"template entry setting an unknown field",
+         R"({"entities": [{"template": "templates/unit.json",
+             "components": [{"type": "Probe", "cuont": 1}]}]})",
+         "entities[0].components[0].cuont: expected a field of Probe"},
         {"children nested too deep", nested(80), "expected at most 64 levels of nested children"},
         {"deeply nested JSON",
          "{\"entities\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",

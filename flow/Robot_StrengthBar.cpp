@@ -1,0 +1,48 @@
+// The strength bar: the rosters' values every frame of the build phase (a roster walk, no search).
+#include "flow/Robot_StrengthBar.h"
+
+#include "battle/CombatValue.h"
+#include "battle/Robot_BotsManager.h"
+#include "board/Robot_Merge.h"
+#include "host/ReadOnlyField.h"
+
+namespace gf {
+
+void Robot_StrengthBar::declare(TypeDecl<Robot_StrengthBar>& d) {
+    d.field("playerFill", &Robot_StrengthBar::playerFill);
+    d.field("label", &Robot_StrengthBar::label);
+    d.field("readyShare", &Robot_StrengthBar::readyShare);
+    d.field("closeShare", &Robot_StrengthBar::closeShare);
+    d.field("readyText", &Robot_StrengthBar::readyText);
+    d.field("closeText", &Robot_StrengthBar::closeText);
+    d.field("weakText", &Robot_StrengthBar::weakText);
+    readOnlyField<float>(d, "share", [](const Robot_StrengthBar& b) { return b.share_; });
+}
+
+void Robot_StrengthBar::onUpdate() {
+    // The attack puts the board away: from then on the battle itself shows who is stronger.
+    const Robot_Merge* board = Robot_Merge::Instance.get();
+    if (board != nullptr && board->gridsurface && !board->gridsurface->activeSelf()) {
+        entity().setActive(false);
+        return;
+    }
+    const Robot_BotsManager* manager = Robot_BotsManager::instance.get();
+    if (manager == nullptr) {
+        return;
+    }
+    share_ = static_cast<float>(CombatValue::playerShare(CombatValue::army(manager->playerbots),
+                                                         CombatValue::army(manager->enemybots)));
+    if (Image* fill = playerFill.get()) {
+        fill->setFillAmount(share_);
+    }
+    if (Text* text = label.get()) {
+        const std::string& wanted = share_ >= readyShare   ? readyText
+                                    : share_ >= closeShare ? closeText
+                                                           : weakText;
+        if (text->text() != wanted) {
+            text->setText(wanted);
+        }
+    }
+}
+
+}  // namespace gf

@@ -1,0 +1,76 @@
+// The strength bar of the build phase: the player's share of the armies' combat values, the word
+// on whether the board is ready, following adds and merges, and gone once the attack starts.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "battle/CombatValue.h"
+#include "battle/Robot_BotsManager.h"
+#include "flow/Robot_StrengthBar.h"
+#include "flow/Robot_UiManager.h"
+#include "host/Image.h"
+#include "host/Text.h"
+
+namespace gf::test {
+namespace {
+
+class StrengthBar : public GameFixture {
+  protected:
+    void SetUp() override { start("scenes/01_level.json"); }
+    void start(const std::string& scene) {
+        ASSERT_TRUE(loadScene(scene));
+        frames(2);
+        manager = Robot_BotsManager::instance.get();
+        ui = Robot_UiManager::Instance.get();
+        bar = component<Robot_StrengthBar>("StrengthBar");
+        ASSERT_TRUE(manager != nullptr && ui != nullptr && bar != nullptr);
+    }
+    double expectedShare() const {
+        return CombatValue::playerShare(CombatValue::army(manager->playerbots),
+                                        CombatValue::army(manager->enemybots));
+    }
+    float shown() const { return bar->playerFill->fillAmount(); }
+    std::string word() const { return bar->label->text(); }
+
+    Robot_BotsManager* manager = nullptr;
+    Robot_UiManager* ui = nullptr;
+    Robot_StrengthBar* bar = nullptr;
+};
+
+TEST_F(StrengthBar, ShowsThePlayersShareAndFollowsTheBoard) {
+    EXPECT_NEAR(shown(), expectedShare(), 1e-5);
+    const float before = shown();
+    ui->Robotaddadino();
+    frames(2);
+    EXPECT_GT(shown(), before);
+    EXPECT_NEAR(shown(), expectedShare(), 1e-5);
+}
+
+TEST_F(StrengthBar, SaysWhetherTheBoardIsReady) {
+    // The first level's own fighters outweigh its three scouts.
+    EXPECT_GE(shown(), bar->readyShare);
+    EXPECT_EQ(word(), bar->readyText);
+    // The second level starts too weak; its granted fighters make the fight close, and one
+    // fighter bought makes the board ready.
+    start("scenes/02_level.json");
+    ui->coins = 100;
+    EXPECT_EQ(word(), bar->weakText);
+    for (int i = 0; i < 2; ++i) {
+        ui->Robotaddadino();
+        frames(2);
+    }
+    EXPECT_EQ(word(), bar->closeText);  // 15.0 against 13.2
+    ui->RobotBuyMonster();
+    frames(2);
+    EXPECT_GE(shown(), bar->readyShare);
+    EXPECT_EQ(word(), bar->readyText);
+}
+
+TEST_F(StrengthBar, GoesWhenTheAttackPutsTheBoardAway) {
+    ASSERT_TRUE(find("StrengthBar")->activeInHierarchy());
+    ui->Robotattack();
+    frames(1);
+    EXPECT_EQ(find("StrengthBar"), nullptr);  // not shown: no active entity of that name
+}
+
+}  // namespace
+}  // namespace gf::test

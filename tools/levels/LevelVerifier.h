@@ -1,0 +1,62 @@
+// Plays the shipped levels headless the way a player would (the add and buy buttons' operations,
+// the pointer dragging fighters onto each other, the attack button) and reports each battle.
+// Every play runs in a host of its own with the frame time fixed, so the same levels give the
+// same table on every machine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gf {
+
+class Host;
+
+enum class Strategy {
+    Sensible,         // places and buys first, merges when the board is full and at the end
+    NeverMerge,       // places and buys while tiles are free, never merges
+    MergeEverything,  // places and buys, merges a pair as soon as there is one
+};
+
+struct LevelPlay {
+    int level = 0;
+    Strategy strategy = Strategy::Sensible;
+    std::string enemies;  // "4 Scout, 1 Brawler"
+    std::string granted;  // fighters on the board, granted and bought
+    int purseBefore = 0;  // coins on reaching the level
+    int purseAfter = 0;   // coins stored when the level is decided and paid
+    int bought = 0;
+    int merges = 0;
+    double playerValue = 0;  // the armies' values when the attack starts
+    double enemyValue = 0;
+    bool decided = false;  // the outcome came before the time limit
+    bool won = false;
+    int survivors = 0;         // player fighters left at the outcome
+    double valueLeft = 0;      // their share of the player's value at the attack, 0..1
+    double battleSeconds = 0;  // from the attack to the outcome
+
+    // Player value over enemy value at the attack.
+    double margin() const { return enemyValue > 0 ? playerValue / enemyValue : 0; }
+};
+
+class LevelVerifier {
+  public:
+    static constexpr int kLevels = 14;
+    static constexpr int kFirstPurse = 10;  // a new player's purse
+
+    // `assetsDir` holds scenes/ and templates/.
+    explicit LevelVerifier(std::string assetsDir);
+
+    LevelPlay play(int level, Strategy strategy, int purse) const;
+    // Levels 1 to 14 in order from a first run's purse. Each level is played with all three
+    // strategies from the purse that the sensible player has on reaching it.
+    std::vector<LevelPlay> campaign() const;
+
+    static const char* name(Strategy strategy);
+    // The plays as a Markdown table.
+    static std::string table(const std::vector<LevelPlay>& plays);
+
+  private:
+    std::string assetsDir_;
+};
+
+}  // namespace gf
