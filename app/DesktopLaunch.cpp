@@ -11,7 +11,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 
-
 namespace gf {
 
 namespace {
@@ -24,6 +23,7 @@ DesktopOptions backendOptions(const AppOptions& options) {
     d.window.width = static_cast<int>(options.screen.x);
     d.window.height = static_cast<int>(options.screen.y);
     d.window.fullscreen = options.fullscreen;
+    d.window.gles = options.gles;
     d.screenshotPath = options.screenshot;
     d.frames = options.frames;
     d.scriptPath = options.script;

@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
         ->excludes(headless);
     app.add_flag("--fullscreen", options.fullscreen, "with the window: start in full screen (F11)")
         ->excludes(headless);
+    app.add_flag("--gles", options.gles,
+                 "with the window: render on OpenGL ES 3.0 (the phone's and the browser's GL) "
+                 "instead of OpenGL 3.3 core")
+        ->excludes(headless);
 #endif
 
     try {

@@ -4,7 +4,7 @@
 #include "platform/desktop/DesktopBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 #include <chrono>
