@@ -195,6 +195,15 @@ bool DesktopBackend::takeScreenshot(const std::string& path, float scale) {
     return true;
 }
 
+bool DesktopBackend::playFrame(float dt) {
+    if (!started_ || !pollEvents()) {
+        return false;
+    }
+    runFrame(dt, false);
+    window_.endFrame();
+    return true;
+}
+
 int DesktopBackend::run() {
     if (!started_) {
         return 1;
