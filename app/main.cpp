@@ -10,6 +10,9 @@
 #ifdef GEARFUSE_HAS_DESKTOP
 #include "app/DesktopLaunch.h"
 #endif
+#ifdef GEARFUSE_HAS_WEB
+#include "app/WebLaunch.h"
+#endif
 
 namespace {
 
@@ -92,7 +95,9 @@ int main(int argc, char** argv) {
     }
     options.dt = static_cast<float>(dt);
     options.screen = parseScreen(screen);
-#ifdef GEARFUSE_HAS_DESKTOP
+#ifdef GEARFUSE_HAS_WEB
+    return gf::runWeb(options);
+#elif defined(GEARFUSE_HAS_DESKTOP)
     if (!options.headless) {
         return gf::runDesktop(options);
     }
