@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/Button.h"
+#include "host/Canvas.h"
 #include "host/Entity.h"
 #include "host/Host.h"
 #include "host/Image.h"
@@ -114,8 +115,9 @@ void CanvasRenderer::draw(Host& host, Vec2 /*screenSize*/) {
         } else if (auto* image = dynamic_cast<Image*>(e.widget)) {
             drawImage(list, e, *image);
         } else if (auto* text = dynamic_cast<Text*>(e.widget)) {
-            drawText(list, toBox(e.rect), text->text().c_str(), static_cast<float>(text->fontSize),
-                     text->color, static_cast<int>(text->alignment), text->fontSize >= 28);
+            drawText(list, toBox(e.rect), text->text().c_str(),
+                     static_cast<float>(text->fontSize) * e.canvas->scaleFactor(), text->color,
+                     static_cast<int>(text->alignment), text->fontSize >= 28);
         } else if (auto* button = dynamic_cast<Button*>(e.widget)) {
             drawButton(list, e, *button, *ui);
         } else if (auto* slider = dynamic_cast<Slider*>(e.widget)) {
