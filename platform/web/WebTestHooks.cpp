@@ -53,18 +53,22 @@ std::string WebTestHooks::probe(WebLoop& loop, const std::string& name) {
     if (entity == nullptr) {
         return nlohmann::json{{"error", "no active entity \"" + name + "\""}}.dump();
     }
+    float ratio = pixelRatio(host);
+    nlohmann::json out{{"name", name}};
     Vec2 pixels;
     if (auto* rect = entity->getComponent<RectTransform>()) {
         Rect r = rect->screenRect(host);
         pixels = Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        out["rect"] = {r.x / ratio, r.y / ratio, r.width / ratio, r.height / ratio};
     } else if (Camera* camera = Camera::main(host)) {
         Vec3 screen = camera->worldToScreenPoint(entity->position());
         pixels = Vec2{screen.x, screen.y};
     } else {
         return nlohmann::json{{"error", "no main camera to project \"" + name + "\""}}.dump();
     }
-    float ratio = pixelRatio(host);
-    return nlohmann::json{{"name", name}, {"x", pixels.x / ratio}, {"y", pixels.y / ratio}}.dump();
+    out["x"] = pixels.x / ratio;
+    out["y"] = pixels.y / ratio;
+    return out.dump();
 }
 
 }  // namespace gf

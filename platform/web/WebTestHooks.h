@@ -13,7 +13,8 @@ class WebTestHooks {
   public:
     // {"frames": n, "paused": bool, "scene": index, "time": seconds, "prefs": {key: value}}
     static std::string state(WebLoop& loop);
-    // {"name": .., "x": .., "y": ..} in CSS pixels of the page (where a tap lands on it), or
+    // {"name": .., "x": .., "y": ..} in CSS pixels of the page (where a tap lands on it; a widget
+    // adds its "rect": [x, y, width, height]), or
     // {"error": ..} when there is no active entity of that name ("name#k": the k-th one).
     static std::string probe(WebLoop& loop, const std::string& name);
 };

@@ -101,8 +101,10 @@ function save(name, png) {
   writeFileSync(join(shots, name), png);
 }
 
-function inside(point, width, height) {
-  return point.x > 0 && point.y > 0 && point.x < width && point.y < height;
+// The point, or the whole widget when the probe has its rectangle, lies on the page.
+function inside(probed, width, height) {
+  const [x, y, w, h] = probed.rect || [probed.x, probed.y, 0, 0];
+  return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
 }
 
 before(async () => {
@@ -217,7 +219,8 @@ test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1',
   await open(390, 844, 3, '?scene=1');
   await frames(5);
   assert.deepEqual((await state()).screen, [1170, 2532], 'the canvas does not follow the pixel ratio');
-  for (const name of ['CoinText', 'LevelNumText', 'PriceText', 'AttackButton', 'Tile0', 'Tile11']) {
+  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'PriceText', 'AddButton',
+                      'AttackButton', 'Tile0', 'Tile11']) {
     const at = await probe(name);
     assert.ok(!at.error && inside(at, 390, 844), `${name}: ${JSON.stringify(at)}`);
   }
