@@ -167,6 +167,18 @@ std::vector<AdSimCore::Event>::iterator AdSimCore::nextEventLocked() {
     return next;
 }
 
+void AdSimCore::runEventLocked(std::unique_lock<std::mutex>& lock,
+                               std::vector<Event>::iterator next) {
+    std::function<void()> fn = std::move(next->fn);
+    events_.erase(next);
+    busy_ = true;
+    lock.unlock();
+    fn();
+    fn = nullptr;  // what it holds goes unlocked too
+    lock.lock();
+    busy_ = false;
+}
+
 void AdSimCore::runDueHere() {
     // Notifications run as they would on the worker, so they see themselves there.
     const AdSimCore* outer = workerOf;
@@ -177,14 +189,7 @@ void AdSimCore::runDueHere() {
         if (next == events_.end() || next->when > clockLocked()) {
             break;
         }
-        std::function<void()> fn = std::move(next->fn);
-        events_.erase(next);
-        busy_ = true;
-        lock.unlock();
-        fn();
-        fn = nullptr;
-        lock.lock();
-        busy_ = false;
+        runEventLocked(lock, next);
     }
     workerOf = outer;
 }
@@ -196,14 +201,7 @@ void AdSimCore::run() {
         double t = clockLocked();
         auto next = nextEventLocked();
         if (next != events_.end() && next->when <= t) {
-            std::function<void()> fn = std::move(next->fn);
-            events_.erase(next);
-            busy_ = true;
-            lock.unlock();
-            fn();
-            fn = nullptr;
-            lock.lock();
-            busy_ = false;
+            runEventLocked(lock, next);
             idle_.notify_all();
             continue;
         }

@@ -104,6 +104,8 @@ class AdSimCore {
     void runDueHere();  // the worker's loop body on the calling thread, until nothing is due
     double clockLocked() const;
     std::vector<Event>::iterator nextEventLocked();  // earliest, then oldest; end() if none
+    // Takes `next` out of the queue and runs it with the lock released.
+    void runEventLocked(std::unique_lock<std::mutex>& lock, std::vector<Event>::iterator next);
     bool dueLocked() const;
     std::optional<AdError> drawOutcomeLocked(const std::string& unit);
 
