@@ -219,7 +219,8 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     }
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
-        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f, 44.0f);
+        float k = e.canvas->scaleFactor();  // the bounds are in the design's pixels
+        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f * k, 44.0f * k);
         drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
     }
 }
