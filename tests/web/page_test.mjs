@@ -140,6 +140,8 @@ test('without WebGL 2 the page says so instead of starting', async () => {
 
 test('the menu fills a 720x1280 page and a tap on play starts the sound and level 1', async () => {
   await open(720, 1280, 1);
+  assert.equal(await page.evaluate("document.getElementById('bar').style.width"), '100%',
+               'the loading bar did not fill');
   const menu = await state();
   assert.equal(menu.scene, 0);
   assert.deepEqual(menu.screen, [720, 1280]);
