@@ -2,21 +2,15 @@
 // reload.
 #include "ads/RewardedVideoObject.h"
 
-#include <charconv>
-
 #include "host/AdSdk.h"
 #include "host/AdService.h"
+#include "host/FloatText.h"
 #include "host/Host.h"
 
 namespace gf {
 
 std::string rewardAmountText(double amount) {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
-    if (result.ec != std::errc()) {
-        return std::to_string(amount);
-    }
-    return std::string(buffer, result.ptr);
+    return shortestFixedText(amount);
 }
 
 RewardedVideoObject::RewardedVideoObject() : guard_(std::make_shared<AdCallbackGuard>()) {}

@@ -21,6 +21,10 @@ void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver) {
         config->autoCloseSeconds = -1.0;
         config->rewardSeconds = 5.0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads unless it is cross-origin isolated: the network runs on the frame.
+    config->workerThread = false;
+#endif
     AdSimulator& sim = installAdSimulator(host, *config);
     if (driver == nullptr) {
         return;

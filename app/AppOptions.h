@@ -24,6 +24,7 @@ struct AppOptions {
     int frames = 0;          // frames to run before exiting; 0: until the player quits
     bool profile = false;    // print the median frame costs at exit
     bool fullscreen = false;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of OpenGL 3.3 core
 };
 
 }  // namespace gf

@@ -23,6 +23,7 @@ DesktopOptions backendOptions(const AppOptions& options) {
     d.window.width = static_cast<int>(options.screen.x);
     d.window.height = static_cast<int>(options.screen.y);
     d.window.fullscreen = options.fullscreen;
+    d.window.gles = options.gles;
     d.screenshotPath = options.screenshot;
     d.frames = options.frames;
     d.scriptPath = options.script;
@@ -37,15 +38,24 @@ DesktopOptions backendOptions(const AppOptions& options) {
 
 }  // namespace
 
-int runDesktop(const AppOptions& options) {
-    HostConfig config = hostConfig(options, DesktopBackend::preferencePath());
+DesktopGame::~DesktopGame() {
+    if (backend != nullptr) {
+        backend->shutdown();
+    }
+    backend.reset();
+    host.reset();
+}
+
+int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game) {
+    HostConfig config = hostConfig(options, prefsPath);
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetsDir, ec)) {
         std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"
                   << std::endl;
         return kUsageError;
     }
-    Host host(config);
+    game.host = std::make_unique<Host>(config);
+    Host& host = *game.host;
     if (config.prefsPath.empty() && options.prefs != ":memory:") {
         host.log().warning("prefs: no per-user folder; keeping them in memory");
     }
@@ -57,7 +67,8 @@ int runDesktop(const AppOptions& options) {
         return kUsageError;
     }
 
-    DesktopBackend backend;
+    game.backend = std::make_unique<DesktopBackend>();
+    DesktopBackend& backend = *game.backend;
     std::string error;
     if (!backend.init(host, backendOptions(options), error)) {
         std::cerr << "gearfuse: " << error << std::endl;
@@ -73,12 +84,18 @@ int runDesktop(const AppOptions& options) {
     spawnRunServices(host);
     if (!host.loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
-        backend.shutdown();
         return kUsageError;
     }
-    int status = backend.run();
-    backend.shutdown();
-    return status;
+    return 0;
+}
+
+int runDesktop(const AppOptions& options) {
+    DesktopGame game;
+    int status = openDesktopGame(options, DesktopBackend::preferencePath(), game);
+    if (status != 0) {
+        return status;
+    }
+    return game.backend->run();
 }
 
 }  // namespace gf

@@ -2,9 +2,27 @@
 // the GL renderer, the ImGui GUI and OpenAL audio in place of the headless services.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "app/AppOptions.h"
 
 namespace gf {
+
+class Host;
+class DesktopBackend;
+
+// A game in a window, ready for its first frame. The back end goes before the host.
+struct DesktopGame {
+    std::unique_ptr<Host> host;
+    std::unique_ptr<DesktopBackend> backend;
+    ~DesktopGame();
+};
+
+// Sets up the host (preferences at `prefsPath`, empty: in memory), opens the window and loads
+// the first scene. On failure prints why and returns the exit status (1: no window, 2: a usage
+// error); 0 when the game is ready.
+int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game);
 
 // Opens the window and plays until the player quits (or the screenshot, frame count or script
 // is done); returns the exit status. Without a display it says so and suggests --headless.

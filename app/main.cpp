@@ -10,6 +10,9 @@
 #ifdef GEARFUSE_HAS_DESKTOP
 #include "app/DesktopLaunch.h"
 #endif
+#ifdef GEARFUSE_HAS_WEB
+#include "app/WebLaunch.h"
+#endif
 
 namespace {
 
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
         ->excludes(headless);
     app.add_flag("--fullscreen", options.fullscreen, "with the window: start in full screen (F11)")
         ->excludes(headless);
+    app.add_flag("--gles", options.gles,
+                 "with the window: render on OpenGL ES 3.0 (the phone's and the browser's GL) "
+                 "instead of OpenGL 3.3 core")
+        ->excludes(headless);
 #endif
 
     try {
@@ -88,7 +95,9 @@ int main(int argc, char** argv) {
     }
     options.dt = static_cast<float>(dt);
     options.screen = parseScreen(screen);
-#ifdef GEARFUSE_HAS_DESKTOP
+#ifdef GEARFUSE_HAS_WEB
+    return gf::runWeb(options);
+#elif defined(GEARFUSE_HAS_DESKTOP)
     if (!options.headless) {
         return gf::runDesktop(options);
     }

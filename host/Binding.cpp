@@ -60,8 +60,9 @@ void FieldCodec<Binding>::read(const nlohmann::json& j, Binding& v, LoadContext&
     }
     for (const auto& [key, value] : j.items()) {
         if (key != "target" && key != "component" && key != "op" && key != "args") {
-            ctx.at("." + key,
-                   [&] { ctx.fail("one of target, component, op, args", nlohmann::json(key)); });
+            ctx.at("." + key, [&, &name = key] {
+                ctx.fail("one of target, component, op, args", nlohmann::json(name));
+            });
         }
     }
     Binding out;

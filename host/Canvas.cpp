@@ -1,6 +1,9 @@
 // Canvas rectangles: the screen, or a rectangle that follows an entity through the main camera.
 #include "host/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/Camera.h"
 #include "host/Entity.h"
 #include "host/Host.h"
@@ -12,6 +15,25 @@ void Canvas::declare(TypeDecl<Canvas>& d) {
     d.field("followOffset", &Canvas::followOffset);
     d.field("size", &Canvas::size);
     d.field("sortingOrder", &Canvas::sortingOrder);
+    d.field("referenceResolution", &Canvas::referenceResolution);
+}
+
+float Canvas::scaleFactor() const {
+    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
+        return 1.0f;
+    }
+    Vec2 screen = host().screenSize();
+    float k = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    return std::isfinite(k) && k > 0.0f ? k : 1.0f;
+}
+
+float Canvas::scaleOf(const Entity& e) {
+    for (const Entity* p = &e; p != nullptr; p = p->parent()) {
+        if (const auto* canvas = p->getComponent<Canvas>()) {
+            return canvas->scaleFactor();
+        }
+    }
+    return 1.0f;
 }
 
 Rect Canvas::screenRect() const {
@@ -25,7 +47,8 @@ Rect Canvas::screenRect() const {
         Vec3 p = cam->worldToScreenPoint(entity().position() + followOffset);
         centre = Vec2(p.x, p.y);
     }
-    return Rect{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    Vec2 scaled = size * scaleFactor();
+    return Rect{centre.x - scaled.x * 0.5f, centre.y - scaled.y * 0.5f, scaled.x, scaled.y};
 }
 
 bool Canvas::visible() const {

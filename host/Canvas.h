@@ -2,6 +2,12 @@
 // world-space canvas is a rectangle of `size` pixels centred on the screen point of its entity's
 // world position plus `followOffset` (through the main camera), so it follows the entity, as a
 // health meter follows its fighter. Widgets lay out inside it with RectTransforms.
+//
+// With a `referenceResolution` (the screen the layout was drawn for) the canvas scales its
+// widgets' sizes, offsets and text by scaleFactor(): the largest factor that keeps that whole
+// design on the screen. The canvas itself still covers the screen, so anchors place a widget on a
+// screen of any shape and pixel density (a top bar stays at the top, a bottom row at the bottom).
+// Without one, widgets are laid out in screen pixels as written.
 #pragma once
 
 #include "host/Component.h"
@@ -21,6 +27,12 @@ class Canvas : public Component {
     Vec3 followOffset{0.0f};
     Vec2 size{100.0f, 20.0f};  // world space only, pixels
     int sortingOrder = 0;      // canvases draw in ascending order, ties in hierarchy order
+    Vec2 referenceResolution{0.0f, 0.0f};  // pixels; zero: no scaling
+
+    // 1 without a reference resolution, else min(screen / referenceResolution).
+    float scaleFactor() const;
+    // The scale of the nearest canvas at or above `e` (1 outside any canvas).
+    static float scaleOf(const Entity& e);
 
     // The canvas's rectangle on the screen now.
     Rect screenRect() const;

@@ -33,6 +33,10 @@ Rect RectTransform::screenRect(Host& host) const {
         return canvas->screenRect();
     }
     Rect p = parentRect(entity(), host);
+    // Sizes and offsets are in the canvas's reference pixels; anchors are shares of the parent.
+    float k = Canvas::scaleOf(entity());
+    Vec2 sizeDelta = this->sizeDelta * k;
+    Vec2 anchoredPosition = this->anchoredPosition * k;
     float minX = p.x + anchorMin.x * p.width;
     float maxX = p.x + anchorMax.x * p.width;
     float minY = p.y + anchorMin.y * p.height;

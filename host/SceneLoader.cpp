@@ -214,11 +214,11 @@ void Build::checkEntityKeys(const nlohmann::json& j) {
             known = known || key == k;
         }
         if (!known) {
-            at("." + key, [&] {
+            at("." + key, [&, &name = key] {
                 ctx_.fail(
                     "an entity key (id, name, tag, layer, active, position, rotation, scale, "
                     "children, components, template)",
-                    nlohmann::json(key));
+                    nlohmann::json(name));
             });
         }
     }
@@ -411,8 +411,8 @@ bool SceneLoader::buildSceneJson(const nlohmann::json& scene, const std::string&
         }
         for (const auto& [key, value] : scene.items()) {
             if (key != "entities") {
-                ctx.at(key, [&] {
-                    ctx.fail("only \"entities\" at the top level", nlohmann::json(key));
+                ctx.at(key, [&, &name = key] {
+                    ctx.fail("only \"entities\" at the top level", nlohmann::json(name));
                 });
             }
         }

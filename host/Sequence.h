@@ -4,9 +4,10 @@
 // its owner is destroyed the coroutine frame is destroyed without being resumed.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "host/CoroutineSupport.h"
 
 namespace gf {
 
@@ -15,14 +16,14 @@ class Sequence {
     struct promise_type {
         float pendingWait = 0.0f;  // seconds asked for by the last co_await wait(...)
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}

@@ -32,6 +32,9 @@ struct AdSimConfig {
     std::uint32_t seed = 1;
     float screenWidth = 720.0f;
     float screenHeight = 1280.0f;
+    // False: no thread of the simulator's own; what falls due runs inside advanceTo on the
+    // calling thread, and worker notifications wait for it (a browser page without threads).
+    bool workerThread = true;
 };
 
 }  // namespace gf

@@ -37,7 +37,9 @@ std::shared_ptr<AdSimCore> AdSimCore::create(AdSimConfig config) {
     auto core = std::shared_ptr<AdSimCore>(new AdSimCore(std::move(config)));
     // The worker keeps the core alive until it has left its loop, even when the last other
     // holder lets go inside a notification.
-    core->worker_ = std::thread([core] { core->run(); });
+    if (core->config_.workerThread) {
+        core->worker_ = std::thread([core] { core->run(); });
+    }
     return core;
 }
 
@@ -83,11 +85,14 @@ double AdSimCore::now() const {
     return hostNow_;
 }
 
+double AdSimCore::clockLocked() const {
+    return config_.clock == AdSimClock::Wall
+               ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
+               : hostNow_;
+}
+
 bool AdSimCore::dueLocked() const {
-    double t =
-        config_.clock == AdSimClock::Wall
-            ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
-            : hostNow_;
+    double t = clockLocked();
     return std::any_of(events_.begin(), events_.end(), [t](const Event& e) { return e.when <= t; });
 }
 
@@ -96,13 +101,17 @@ void AdSimCore::advanceTo(double seconds) {
         std::lock_guard lock(mutex_);
         hostNow_ = std::max(hostNow_, seconds);
     }
+    if (!config_.workerThread) {
+        runDueHere();
+        return;
+    }
     wake_.notify_all();
     waitIdle();
 }
 
 void AdSimCore::waitIdle() {
-    if (onWorker()) {
-        return;  // the worker cannot wait for itself
+    if (onWorker() || !config_.workerThread) {
+        return;  // the worker cannot wait for itself; without one, nothing runs meanwhile
     }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return stopping_ || (!busy_ && !dueLocked()); });
@@ -127,11 +136,7 @@ void AdSimCore::schedule(double delay, std::function<void()> fn) {
         if (stopping_) {
             return;
         }
-        double base =
-            config_.clock == AdSimClock::Wall
-                ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
-                : hostNow_;
-        events_.push_back(Event{base + std::max(delay, 0.0), nextSeq_++, std::move(fn)});
+        events_.push_back(Event{clockLocked() + std::max(delay, 0.0), nextSeq_++, std::move(fn)});
     }
     wake_.notify_all();
 }
@@ -151,30 +156,52 @@ void AdSimCore::notify(AdThread thread, std::function<void()> fn) {
     wake_.notify_all();
 }
 
+std::vector<AdSimCore::Event>::iterator AdSimCore::nextEventLocked() {
+    auto next = events_.end();
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+        if (next == events_.end() || it->when < next->when ||
+            (it->when == next->when && it->seq < next->seq)) {
+            next = it;
+        }
+    }
+    return next;
+}
+
+void AdSimCore::runEventLocked(std::unique_lock<std::mutex>& lock,
+                               std::vector<Event>::iterator next) {
+    std::function<void()> fn = std::move(next->fn);
+    events_.erase(next);
+    busy_ = true;
+    lock.unlock();
+    fn();
+    fn = nullptr;  // what it holds goes unlocked too
+    lock.lock();
+    busy_ = false;
+}
+
+void AdSimCore::runDueHere() {
+    // Notifications run as they would on the worker, so they see themselves there.
+    const AdSimCore* outer = workerOf;
+    workerOf = this;
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        auto next = nextEventLocked();
+        if (next == events_.end() || next->when > clockLocked()) {
+            break;
+        }
+        runEventLocked(lock, next);
+    }
+    workerOf = outer;
+}
+
 void AdSimCore::run() {
     workerOf = this;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        double t =
-            config_.clock == AdSimClock::Wall
-                ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
-                : hostNow_;
-        auto next = events_.end();
-        for (auto it = events_.begin(); it != events_.end(); ++it) {
-            if (next == events_.end() || it->when < next->when ||
-                (it->when == next->when && it->seq < next->seq)) {
-                next = it;
-            }
-        }
+        double t = clockLocked();
+        auto next = nextEventLocked();
         if (next != events_.end() && next->when <= t) {
-            std::function<void()> fn = std::move(next->fn);
-            events_.erase(next);
-            busy_ = true;
-            lock.unlock();
-            fn();
-            fn = nullptr;
-            lock.lock();
-            busy_ = false;
+            runEventLocked(lock, next);
             idle_.notify_all();
             continue;
         }

@@ -1,6 +1,7 @@
-// The shared inside of the simulated ad network: its clock, its worker thread with the queue of
-// timed events, the pending loads, the ad objects it made and the ones open on screen. The ad
-// objects keep it alive; AdSimulator shuts the worker down when it goes.
+// The shared inside of the simulated ad network: its clock, its worker thread (or, without one,
+// the caller of advanceTo) with the queue of timed events, the pending loads, the ad objects it
+// made and the ones open on screen. The ad objects keep it alive; AdSimulator shuts the worker down
+// when it goes.
 //
 // Locking: the core's mutex is a leaf. Nothing is called back while it is held; std::functions
 // taken out of its containers are run and destroyed outside it.
@@ -100,6 +101,11 @@ class AdSimCore {
         LoadFinish finish;
     };
     void run();
+    void runDueHere();  // the worker's loop body on the calling thread, until nothing is due
+    double clockLocked() const;
+    std::vector<Event>::iterator nextEventLocked();  // earliest, then oldest; end() if none
+    // Takes `next` out of the queue and runs it with the lock released.
+    void runEventLocked(std::unique_lock<std::mutex>& lock, std::vector<Event>::iterator next);
     bool dueLocked() const;
     std::optional<AdError> drawOutcomeLocked(const std::string& unit);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/Button.h"
+#include "host/Canvas.h"
 #include "host/Entity.h"
 #include "host/Host.h"
 #include "host/Image.h"
@@ -114,8 +115,9 @@ void CanvasRenderer::draw(Host& host, Vec2 /*screenSize*/) {
         } else if (auto* image = dynamic_cast<Image*>(e.widget)) {
             drawImage(list, e, *image);
         } else if (auto* text = dynamic_cast<Text*>(e.widget)) {
-            drawText(list, toBox(e.rect), text->text().c_str(), static_cast<float>(text->fontSize),
-                     text->color, static_cast<int>(text->alignment), text->fontSize >= 28);
+            drawText(list, toBox(e.rect), text->text().c_str(),
+                     static_cast<float>(text->fontSize) * e.canvas->scaleFactor(), text->color,
+                     static_cast<int>(text->alignment), text->fontSize >= 28);
         } else if (auto* button = dynamic_cast<Button*>(e.widget)) {
             drawButton(list, e, *button, *ui);
         } else if (auto* slider = dynamic_cast<Slider*>(e.widget)) {
@@ -217,7 +219,8 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     }
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
-        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f, 44.0f);
+        float k = e.canvas->scaleFactor();  // the bounds are in the design's pixels
+        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f * k, 44.0f * k);
         drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
     }
 }

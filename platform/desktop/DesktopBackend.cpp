@@ -4,7 +4,7 @@
 #include "platform/desktop/DesktopBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -205,6 +205,15 @@ bool DesktopBackend::takeScreenshot(const std::string& path, float scale) {
     }
     host_->log().info("desktop: screenshot " + path + " (" + std::to_string(image.width) + "x" +
                       std::to_string(image.height) + ")");
+    return true;
+}
+
+bool DesktopBackend::playFrame(float dt) {
+    if (!started_ || !pollEvents()) {
+        return false;
+    }
+    runFrame(dt, false);
+    window_.endFrame();
     return true;
 }
 

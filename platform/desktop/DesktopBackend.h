@@ -50,6 +50,9 @@ class DesktopBackend {
     // Runs frames until the player quits, the frame count is reached or the script ends.
     // Returns the process exit status: 0, 1 (a screenshot could not be written), 2 (script).
     int run();
+    // One frame driven from outside (a browser's animation frame): events, the engine step by
+    // `dt`, the present. False when the player asked to quit.
+    bool playFrame(float dt);
     void shutdown();
 
     // Banners and full-screen ads of a back-end service, drawn over everything (after init).

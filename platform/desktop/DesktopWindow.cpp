@@ -2,7 +2,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 #include <string>
@@ -56,9 +56,11 @@ bool DesktopWindow::init(const WindowOptions& options, std::string& error) {
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // The profile is set before the window exists: on X11 it decides between GLX and EGL.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     window_ = SDL_CreateWindow("Gearfuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
     if (window_ == nullptr) {
@@ -66,7 +68,7 @@ bool DesktopWindow::init(const WindowOptions& options, std::string& error) {
         shutdown();
         return false;
     }
-    if (!createContext(error)) {
+    if (!createContext(options.gles, error)) {
         shutdown();
         return false;
     }
@@ -77,13 +79,16 @@ bool DesktopWindow::init(const WindowOptions& options, std::string& error) {
     return true;
 }
 
-bool DesktopWindow::createContext(std::string& error) {
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ != nullptr) {
-        dialect_ = GlslDialect::Core330;
-        return true;
+bool DesktopWindow::createContext(bool gles, std::string& error) {
+    std::string coreError = "not asked for";
+    if (!gles) {
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ != nullptr) {
+            dialect_ = GlslDialect::Core330;
+            return true;
+        }
+        coreError = SDL_GetError();
     }
-    std::string coreError = SDL_GetError();
     // No desktop GL 3.3 here: the same renderer runs on GLES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -1,6 +1,6 @@
 // The SDL2 window and its OpenGL context: a resizable, high-DPI aware window that starts at phone
 // proportions (720 x 1280, or fitted to the screen), an OpenGL 3.3 core context (GLES 3.0 when
-// desktop GL is not offered) and vsync.
+// desktop GL is not offered, or when asked for: the phone's and the browser's GL) and vsync.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct WindowOptions {
     int height = 1280;
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // ask for OpenGL ES 3.0 straight away
 };
 
 class DesktopWindow {
@@ -38,7 +39,7 @@ class DesktopWindow {
     void* glContext() const { return context_; }
 
   private:
-    bool createContext(std::string& error);
+    bool createContext(bool gles, std::string& error);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -1,7 +1,7 @@
 // Uploads procedural meshes once; they never change afterwards.
 #include "platform/desktop/GlMesh.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Compiles the renderer's shaders for the dialect of the running context.
 #include "platform/desktop/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -2,10 +2,10 @@
 #include "platform/desktop/ImGuiLayer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Builds two triangles per particle facing the camera, sized by the particle's size.
 #include "platform/desktop/ParticleRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <cstddef>
 

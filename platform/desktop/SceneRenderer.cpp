@@ -2,7 +2,7 @@
 // flips z), so front faces arrive clockwise on screen.
 #include "platform/desktop/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 

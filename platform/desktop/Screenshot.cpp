@@ -1,10 +1,10 @@
 // GL rows start at the bottom; PNG rows at the top.
 #include "platform/desktop/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 #include <cerrno>

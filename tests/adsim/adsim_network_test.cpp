@@ -67,6 +67,33 @@ TEST(AdSimTimed, ALoadFinishesOnTheWorkerOnceTheLatencyHasPassed) {
     EXPECT_TRUE(ad->isLoaded());
 }
 
+// A page without threads: everything runs inside advanceTo on the caller's thread, in order.
+TEST(AdSimTimed, WithoutAWorkerEverythingRunsInsideAdvanceToOnTheCallersThread) {
+    AdSimConfig config;
+    config.workerThread = false;
+    config.autoCloseSeconds = 1.0;
+    AdSimulator sim(config);
+    Seen seen;
+    auto ad = loadInterstitial(sim, kOwnUnit, seen);
+    sim.waitIdle();  // nothing runs behind the caller's back
+    sim.advanceTo(0.29);
+    EXPECT_TRUE(seen.all().empty());
+    sim.advanceTo(0.3);
+    ASSERT_EQ(seen.all(), std::vector<std::string>{"loaded"});
+    EXPECT_EQ(seen.threads[0], std::this_thread::get_id());
+    ad->show();
+    sim.advanceTo(0.3);  // the show goes through on the next frame's step
+    EXPECT_TRUE(sim.blocksInput());
+    sim.advanceTo(1.29);
+    EXPECT_TRUE(sim.blocksInput());
+    sim.advanceTo(1.3);
+    EXPECT_FALSE(sim.blocksInput());
+    EXPECT_EQ(seen.all(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+    for (std::thread::id id : seen.threads) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
+}
+
 TEST(AdSimTimed, FillRateAndNetworkFailuresNameTheUnitAndTestUnitsAlwaysFill) {
     struct Case {
         const char* name;

@@ -85,6 +85,47 @@ TEST_F(Widgets, RectanglesAnchorInsideTheirParents) {
     EXPECT_EQ(rt.screenRect(host), (Rect{200, 100, 100, 100}));
 }
 
+// A canvas with a reference resolution fits that design to any screen: sizes and offsets scale by
+// the smaller of the two ratios, anchors still place widgets on the real screen's edges.
+TEST_F(Widgets, AReferenceResolutionScalesTheDesignToTheScreen) {
+    auto& c = *canvas->getComponent<Canvas>();
+    c.referenceResolution = Vec2(720, 1280);
+    Entity& top = make("Top", Vec3(0), canvas);
+    auto& topRect = rect(top, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(-340, 20), Vec2(220, 60));
+    Entity& bottom = make("Bottom", Vec3(0), canvas);
+    auto& bottomRect =
+        rect(bottom, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(-110, -210), Vec2(220, 90));
+    Entity& child = make("Child", Vec3(0), &bottom);
+    auto& childRect = rect(child, Vec2(0), Vec2(0), Vec2(0), Vec2(10, 10), Vec2(20, 20));
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Rect top, bottom, child;
+    };
+    const Case cases[] = {
+        // The design's own screen: everything where it was drawn.
+        {Vec2(720, 1280), 1.0f, Rect{20, 20, 220, 60}, Rect{250, 1070, 220, 90},
+         Rect{260, 1080, 20, 20}},
+        // A phone's portrait at 3x (1170 x 2532): width decides, the bottom row stays at the
+        // bottom.
+        {Vec2(1170, 2532), 1.625f, Rect{32.5f, 32.5f, 357.5f, 97.5f},
+         Rect{406.25f, 2190.75f, 357.5f, 146.25f}, Rect{422.5f, 2207, 32.5f, 32.5f}},
+        // A landscape window: height decides, the design stays centred.
+        {Vec2(1280, 640), 0.5f, Rect{470, 10, 110, 30}, Rect{585, 535, 110, 45},
+         Rect{590, 540, 10, 10}},
+    };
+    for (const Case& k : cases) {
+        host.setScreenSize(k.screen);
+        EXPECT_FLOAT_EQ(c.scaleFactor(), k.scale);
+        EXPECT_EQ(topRect.screenRect(host), k.top);
+        EXPECT_EQ(bottomRect.screenRect(host), k.bottom);
+        EXPECT_EQ(childRect.screenRect(host), k.child);
+    }
+    c.referenceResolution = Vec2(0);  // none: screen pixels as written
+    EXPECT_EQ(c.scaleFactor(), 1.0f);
+    EXPECT_EQ(topRect.screenRect(host), (Rect{300, 20, 220, 60}));  // 1280 wide
+}
+
 TEST_F(Widgets, WorldCanvasesFollowTheirEntity) {
     Entity& cam = make("Camera", Vec3(0, 0, -10));
     cam.addComponent<Camera>();

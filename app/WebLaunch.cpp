@@ -1,0 +1,26 @@
+// Starts the game in a browser page.
+#include "app/WebLaunch.h"
+
+#include <emscripten.h>
+
+#include "app/DesktopLaunch.h"
+#include "host/Host.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/web/WebLoop.h"
+
+namespace gf {
+
+int runWeb(const AppOptions& options) {
+    AppOptions web = options;
+    web.gles = true;  // WebGL 2 is OpenGL ES 3.0
+    DesktopGame game;
+    int status = openDesktopGame(web, WebLoop::kPrefsPath, game);
+    if (status != 0) {
+        emscripten_force_exit(status);  // the page's onExit tells the player
+        return status;
+    }
+    WebLoop::start(std::move(game.host), std::move(game.backend));
+    return 0;
+}
+
+}  // namespace gf

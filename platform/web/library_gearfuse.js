@@ -1,0 +1,67 @@
+// The page's side of the game's web loop (WebLoop.cpp): the preference file's copy in IndexedDB,
+// sound that may only start after the player's first touch, and the first drawn frame.
+mergeInto(LibraryManager.library, {
+  // Copies the page's /prefs folder into IndexedDB. IDBFS writes every change of a sync in one
+  // transaction, so the store's atomic replace of its file stays atomic there. A sync asked for
+  // while one runs goes after it.
+  gearfuse_prefs_sync__deps: ['$FS', '$IDBFS'],
+  gearfuse_prefs_sync: function() {
+    var state = Module.gearfusePrefs || (Module.gearfusePrefs = {busy: false, again: false, saved: 0});
+    if (state.busy) {
+      state.again = true;
+      return;
+    }
+    state.busy = true;
+    FS.syncfs(false, function(err) {
+      state.busy = false;
+      if (err) {
+        console.warn('prefs: could not be saved in IndexedDB (' + err + '); they last this visit only');
+      } else {
+        state.saved++;
+      }
+      if (state.again) {
+        state.again = false;
+        _gearfuse_prefs_sync();
+      }
+    });
+  },
+
+  gearfuse_audio_pause__deps: ['$AL'],
+  gearfuse_audio_pause: function(paused) {
+    Module.gearfuseAudioPaused = !!paused;
+    for (var id in AL.contexts) {
+      var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+      if (!ctx) continue;
+      if (paused) ctx.suspend(); else if (Module.gearfuseAudioUnlocked) ctx.resume();
+    }
+  },
+
+  // Browsers keep an audio context silent until the player touches the page; the first touch,
+  // click or key starts the sound (a touch counts when the finger lifts).
+  gearfuse_audio_unlock_on_input__deps: ['$AL'],
+  gearfuse_audio_unlock_on_input: function() {
+    var events = ['pointerup', 'touchend', 'mousedown', 'keydown'];
+    function unlock() {
+      Module.gearfuseAudioUnlocked = true;
+      if (!Module.gearfuseAudioPaused) {
+        for (var id in AL.contexts) {
+          var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+          if (ctx && ctx.state !== 'running') ctx.resume();
+        }
+      }
+      events.forEach(function(e) { document.removeEventListener(e, unlock, true); });
+    }
+    events.forEach(function(e) { document.addEventListener(e, unlock, true); });
+    Module.gearfuseAudioState = function() {
+      for (var id in AL.contexts) {
+        var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+        if (ctx) return ctx.state;
+      }
+      return 'none';
+    };
+  },
+
+  gearfuse_first_frame: function() {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  },
+});

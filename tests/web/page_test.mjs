@@ -1,0 +1,234 @@
+// The game's page in headless Chromium (WebGL 2 on SwiftShader), played as a player would: real
+// touch and mouse events through the DevTools protocol, pictures taken by the browser. Run by
+// `bash scripts/web --test` with GEARFUSE_WEB_SITE set to the built page. Pictures land in
+// GEARFUSE_WEB_SHOTS (default build/web/shots).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Chromium } from './Chromium.mjs';
+import { serve } from './serve.mjs';
+
+const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = process.env.GEARFUSE_WEB_SITE || join(repo, 'build', 'web', 'site');
+const shots = process.env.GEARFUSE_WEB_SHOTS || join(repo, 'build', 'web', 'shots');
+const tileColour = JSON.parse(readFileSync(join(repo, 'assets/materials/planegrid.json')))
+  .colors._Color.slice(0, 3).map((c) => c * 255);
+
+let server;
+let browser;
+let page;
+let url;
+
+const state = () => page.evaluate("JSON.parse(Module.ccall('gf_web_state', 'string', [], []))");
+const probe = (name) =>
+  page.evaluate(`JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], [${JSON.stringify(name)}]))`);
+
+// Waits for the game to have run `count` more frames (event handling needs whole frames).
+async function frames(count) {
+  const start = (await state()).frames;
+  await page.waitFor(`JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).frames >= ${start + count}`,
+                     120, `${count} frames`);
+}
+
+async function open(width, height, ratio, query = '') {
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: ratio, mobile: true,
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.evaluate('window.gearfuseLeft = true');
+  await page.send('Page.navigate', { url: url + query });
+  await firstFrame();
+}
+
+// The new document's game has drawn its first frame (the old document is marked as left).
+function firstFrame() {
+  return page.waitFor("!window.gearfuseLeft && typeof Module !== 'undefined' && " +
+                      "document.getElementById('loading').hidden", 180, 'the first frame');
+}
+
+async function tap(at) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+  await frames(2);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(2);
+}
+
+async function mouseDrag(from, to) {
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: from.x, y: from.y, button: 'left', buttons: 1, clickCount: 1 });
+  await frames(2);
+  for (let i = 1; i <= 4; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / 4;
+    const y = from.y + ((to.y - from.y) * i) / 4;
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, button: 'left', buttons: 1 });
+    await frames(1);
+  }
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: to.x, y: to.y, button: 'left', buttons: 0, clickCount: 1 });
+  await frames(3);
+}
+
+// The median colour around CSS points of a screenshot taken at `scale` CSS pixels per pixel,
+// decoded by the browser itself on a blank page of its own.
+async function colours(png, points, scale) {
+  const helper = await browser.newPage();
+  try {
+    return await helper.evaluate(`(async () => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,${png.toString('base64')}';
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return ${JSON.stringify(points)}.map(([x, y]) => {
+        const d = g.getImageData(Math.round(x * ${scale}) - 4, Math.round(y * ${scale}) - 4, 9, 9).data;
+        const median = (c) => { const v = []; for (let i = c; i < d.length; i += 4) v.push(d[i]); v.sort((a, b) => a - b); return v[v.length >> 1]; };
+        return [median(0), median(1), median(2)];
+      });
+    })()`);
+  } finally {
+    await helper.close();
+  }
+}
+
+function near(colour, expected, tolerance = 0.06 * 255) {
+  return colour.every((c, i) => Math.abs(c - expected[i]) <= tolerance);
+}
+
+function save(name, png) {
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, name), png);
+}
+
+// The point, or the whole widget when the probe has its rectangle, lies on the page.
+function inside(probed, width, height) {
+  const [x, y, w, h] = probed.rect || [probed.x, probed.y, 0, 0];
+  return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
+}
+
+before(async () => {
+  server = await serve(site, 0);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await Chromium.launch();
+  page = await browser.newPage();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('without WebGL 2 the page says so instead of starting', async () => {
+  const bare = await browser.newPage();
+  try {
+    await bare.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `const real = HTMLCanvasElement.prototype.getContext;
+               HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                 return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+               };`,
+    });
+    await bare.send('Page.navigate', { url });
+    const text = await bare.waitFor("document.querySelector('#loading.failed #status')?.textContent",
+                                    30, 'the message');
+    assert.match(text, /needs WebGL 2/);
+    assert.equal(await bare.evaluate("typeof Module"), 'undefined', 'the game was loaded anyway');
+  } finally {
+    await bare.close();
+  }
+});
+
+test('the menu fills a 720x1280 page and a tap on play starts the sound and level 1', async () => {
+  await open(720, 1280, 1);
+  assert.equal(await page.evaluate("document.getElementById('bar').style.width"), '100%',
+               'the loading bar did not fill');
+  const menu = await state();
+  assert.equal(menu.scene, 0);
+  assert.deepEqual(menu.screen, [720, 1280]);
+  assert.equal(menu.prefs.Coin ?? 10, 10);
+  const play = await probe('PlayButton');
+  assert.ok(inside(play, 720, 1280), JSON.stringify(play));
+  assert.equal(await page.evaluate('Module.gearfuseAudioState()'), 'suspended',
+               'sound must wait for the first touch');
+  await tap(play);
+  assert.equal(await page.evaluate('Module.gearfuseAudioState()'), 'running');
+  await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene === 1",
+                     120, 'level 1');
+});
+
+test('level 1 shows its board, and a mouse drag merges two scouts into a brawler', async () => {
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Tile2'])).error",
+                     60, 'the board');
+  await frames(5);
+  const tile = await probe('Tile2');
+  const png = await page.screenshot();
+  save('level1-720x1280.png', png);
+  const [seen] = await colours(png, [[tile.x, tile.y]], 1);
+  assert.ok(near(seen, tileColour), `Tile2 shows ${seen}, not the tile colour ${tileColour}`);
+
+  const one = await probe('PlayerScout1');
+  const two = await probe('PlayerScout2');
+  assert.ok(!one.error && !two.error, JSON.stringify([one, two]));
+  assert.ok((await probe('Brawler')).error, 'a brawler before the merge');
+  await mouseDrag(one, two);
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Brawler'])).error",
+                     30, 'the merged brawler');
+  assert.ok((await probe('PlayerScout1')).error, 'the held scout is still there');
+  save('level1-merged-720x1280.png', await page.screenshot());
+});
+
+test('a purchase spends the coins, and a reload keeps what is left', async () => {
+  // The buy button shows once the fighters the level grants are on the board.
+  for (let i = 0; i < 4 && (await probe('BuyButton')).error; ++i) {
+    const add = await probe('AddButton');
+    assert.ok(!add.error, 'neither the add nor the buy button is there');
+    await tap(add);
+  }
+  const buy = await probe('BuyButton');
+  assert.ok(inside(buy, 720, 1280), JSON.stringify(buy));
+  await tap(buy);
+  await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).prefs.Coin === 0",
+                     30, 'the coins spent');
+  await page.waitFor('Module.gearfusePrefs && Module.gearfusePrefs.saved > 0 && !Module.gearfusePrefs.busy',
+                     30, 'the preferences saved in IndexedDB');
+  await page.evaluate('window.gearfuseLeft = true');
+  await page.send('Page.reload');
+  await firstFrame();
+  const again = await state();
+  assert.equal(again.scene, 0);
+  assert.equal(again.prefs.Coin, 0, 'the coins came back after the reload');
+});
+
+test('a hidden tab pauses the game and its sound', async () => {
+  const setHidden = (hidden) => page.evaluate(`
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+  await setHidden(true);
+  const paused = await state();
+  assert.equal(paused.paused, true);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await state()).time, paused.time, 'game time went on while hidden');
+  await setHidden(false);
+  await frames(3);
+  const shown = await state();
+  assert.equal(shown.paused, false);
+  assert.ok(shown.time > paused.time);
+  assert.ok(shown.time - paused.time < 1, 'the hidden time counted as game time');
+});
+
+test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1', async () => {
+  await open(390, 844, 3, '?scene=1');
+  await frames(5);
+  assert.deepEqual((await state()).screen, [1170, 2532], 'the canvas does not follow the pixel ratio');
+  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'PriceText', 'AddButton',
+                      'AttackButton', 'Tile0', 'Tile11']) {
+    const at = await probe(name);
+    assert.ok(!at.error && inside(at, 390, 844), `${name}: ${JSON.stringify(at)}`);
+  }
+  const png = await page.screenshot(1 / 3);
+  save('level1-390x844.png', png);
+  const tile = await probe('Tile2');
+  const [seen] = await colours(png, [[tile.x, tile.y]], 1);
+  assert.ok(near(seen, tileColour), `Tile2 shows ${seen}, not the tile colour ${tileColour}`);
+});
