@@ -6,10 +6,12 @@
 // Index: ground mesh; crowd agent parameters; members (join, leave, stand, step); the frame.
 #include "host/NavigationWorld.h"
 
+#ifndef GEARFUSE_NO_CROWD
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,31 @@
 #include "host/Ref.h"
 
 namespace gf {
+
+#ifdef GEARFUSE_NO_CROWD
+
+// Built without Detour: the world covers no ground, so every agent takes its steps straight
+// (NavMeshAgent::stepTo), as one with avoidance off does.
+struct NavigationWorld::Impl {};
+
+NavigationWorld::NavigationWorld() = default;
+NavigationWorld::~NavigationWorld() = default;
+
+void NavigationWorld::add(NavMeshAgent& agent) {
+    agent.inWorld_ = true;
+}
+
+bool NavigationWorld::covers(Vec3) {
+    return false;
+}
+
+std::size_t NavigationWorld::crowdSize() const {
+    return 0;
+}
+
+void NavigationWorld::onLateUpdate(Host&) {}
+
+#else
 
 namespace {
 
@@ -379,5 +406,7 @@ void NavigationWorld::onLateUpdate(Host& host) {
         w.finish(m, dt);
     }
 }
+
+#endif  // GEARFUSE_NO_CROWD
 
 }  // namespace gf

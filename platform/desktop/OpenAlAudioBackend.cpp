@@ -4,7 +4,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // the device clock of OpenAL Soft; the browser's OpenAL has no extensions
+#define GEARFUSE_AL_DEVICE_CLOCK 1
+#endif
 
 #include <algorithm>
 #include <string>
@@ -221,6 +224,9 @@ bool OpenAlAudioBackend::clipOffset(const std::string& name, float& seconds) con
 }
 
 double OpenAlAudioBackend::deviceSeconds() const {
+#ifndef GEARFUSE_AL_DEVICE_CLOCK
+    return -1.0;
+#else
     ALCdevice* device = alDevice(device_);
     if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") != ALC_TRUE) {
         return -1.0;
@@ -233,6 +239,7 @@ double OpenAlAudioBackend::deviceSeconds() const {
     ALCint64SOFT nanoseconds = 0;
     getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
     return static_cast<double>(nanoseconds) / 1e9;
+#endif
 }
 
 void OpenAlAudioBackend::update(float dt) {
