@@ -4,6 +4,7 @@
 // the kind below, on either side. Every battle runs in simulated frames, never in wall time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +92,36 @@ TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
     EXPECT_NE(doc.str().find(LevelVerifier::table(*plays_)), std::string::npos)
         << "docs/LEVELS.md needs the table that verify_levels prints now:\n"
         << LevelVerifier::table(*plays_);
+}
+
+// The page's build has no crowd avoidance (its navigation world lets every fighter walk
+// straight), so the campaign must also be won with the fighters' avoidance off.
+TEST(CampaignWithoutAvoidance, TheSensiblePlayerStillWinsEveryLevel) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(::testing::TempDir()) / "assets-straight";
+    fs::remove_all(assets);
+    fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    int switchedOff = 0;
+    for (const auto& file : fs::directory_iterator(assets / "templates")) {
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        const std::string on = "\"avoidance\": true";
+        for (auto at = json.find(on); at != std::string::npos; at = json.find(on, at)) {
+            json.replace(at, on.size(), "\"avoidance\": false");
+            ++switchedOff;
+        }
+        std::ofstream(file.path()) << json;
+    }
+    ASSERT_GT(switchedOff, 0) << "no fighter template sets avoidance any more";
+    for (const LevelPlay& p : LevelVerifier(assets.string()).campaign()) {
+        if (p.strategy == Strategy::Sensible) {
+            EXPECT_TRUE(p.won) << "level " << p.level << " (" << p.enemies
+                               << ") is lost walking straight";
+        }
+    }
+    fs::remove_all(assets);
 }
 
 // One fighter of a kind against two of the kind below, walking in from the same distance.
