@@ -77,13 +77,15 @@ void Host::step(float dt) {
         loadScene(index);
     }
     forEachService([&](Service& s) { s.onEndFrame(*this); });
+    endJournalFrame();
 }
 
 void Host::runStartHooks() {
     // By index: a first-frame hook may create components, which then start in this same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c != nullptr && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+            leave({kHookList, kStartSlot}, *c);
             c->started_ = true;
             c->onStart();
         }
@@ -91,9 +93,9 @@ void Host::runStartHooks() {
 }
 
 void Host::runUpdateHooks() {
-    std::size_t count = components_.size();
+    std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = updaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->onUpdate();
         }
@@ -101,9 +103,22 @@ void Host::runUpdateHooks() {
 }
 
 void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) const {
-    std::size_t count = components_.size();
+    static const std::vector<Component*> none;
+    const std::vector<Component*>* list = listOf(objectTypeOf<Component>());
+    const std::vector<Component*>& all = list != nullptr ? *list : none;
+    std::size_t count = all.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = all[i];
+        if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
+            fn(*c);
+        }
+    }
+}
+
+void Host::forEachActiveGuiComponent(const std::function<void(Component&)>& fn) const {
+    std::size_t count = guiDrawers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = guiDrawers_[i];
         if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
             fn(*c);
         }
@@ -112,11 +127,89 @@ void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) con
 
 // ---- components ------------------------------------------------------------------------------
 
+std::vector<Component*>& Host::listAt(ListPlace place) {
+    if (place.typeId != kHookList) {
+        return byType_[place.typeId];
+    }
+    return place.slot == kUpdateSlot ? updaters_
+           : place.slot == kGuiSlot  ? guiDrawers_
+                                     : unstarted_;
+}
+
+void Host::enter(ListPlace place, Component& c) {
+    if (place.typeId != kHookList && place.typeId >= byType_.size()) {
+        byType_.resize(place.typeId + 1);
+    }
+    std::vector<Component*>& items = listAt(place);
+    c.listIndex_[place.slot] = static_cast<std::uint32_t>(items.size());
+    items.push_back(&c);
+}
+
+// Leaves a hole that the end of the frame closes: walks by index stay valid meanwhile.
+void Host::leave(ListPlace place, Component& c) {
+    listAt(place)[c.listIndex_[place.slot]] = nullptr;
+    dirtyLists_.push_back(place);
+}
+
+void Host::listComponent(Component& c) {
+    const ObjectType& type = c.objectType();
+    for (std::uint32_t d = objectTypeOf<Component>().depth; d <= type.depth; ++d) {
+        enter({type.chain[d]->id, d}, c);
+    }
+    if (type.updates) {
+        enter({kHookList, kUpdateSlot}, c);
+    }
+    if (type.drawsGui) {
+        enter({kHookList, kGuiSlot}, c);
+    }
+    if (!c.started_) {
+        enter({kHookList, kStartSlot}, c);
+    }
+    c.listed_ = true;
+    forEachService([&](Service& s) { s.onComponentListed(c); });
+}
+
+void Host::unlistComponent(Component& c) {
+    const ObjectType& type = c.objectType();
+    for (std::uint32_t d = objectTypeOf<Component>().depth; d <= type.depth; ++d) {
+        leave({type.chain[d]->id, d}, c);
+    }
+    if (type.updates) {
+        leave({kHookList, kUpdateSlot}, c);
+    }
+    if (type.drawsGui) {
+        leave({kHookList, kGuiSlot}, c);
+    }
+    if (!c.started_) {
+        leave({kHookList, kStartSlot}, c);
+    }
+    c.listed_ = false;
+}
+
+void Host::compactLists() {
+    std::sort(dirtyLists_.begin(), dirtyLists_.end(), [](ListPlace a, ListPlace b) {
+        return a.typeId != b.typeId ? a.typeId < b.typeId : a.slot < b.slot;
+    });
+    dirtyLists_.erase(std::unique(dirtyLists_.begin(), dirtyLists_.end()), dirtyLists_.end());
+    for (ListPlace place : dirtyLists_) {
+        std::vector<Component*>& items = listAt(place);
+        std::size_t kept = 0;
+        for (Component* c : items) {
+            if (c != nullptr) {
+                c->listIndex_[place.slot] = static_cast<std::uint32_t>(kept);
+                items[kept++] = c;
+            }
+        }
+        items.resize(kept);
+    }
+    dirtyLists_.clear();
+}
+
 void Host::componentAdded(Component& c) {
     if (!c.entity().live()) {
         return;  // registered when its tree is adopted
     }
-    components_.emplace_back(&c);
+    listComponent(c);
     if (c.entity().activeInHierarchy()) {
         runCreationHook(c);
     }
@@ -130,6 +223,38 @@ void Host::runCreationHook(Component& c) {
     c.onCreate();
 }
 
+// ---- change journal --------------------------------------------------------------------------
+
+void Host::noteEntityChanged(Entity& entity) {
+    // Once between two reads: an entry no reader has passed yet already tells everything.
+    if (entity.journalEpoch_ == journalEpoch_ && entity.journalIndex_ >= journalRead_) {
+        return;
+    }
+    entity.journalEpoch_ = journalEpoch_;
+    entity.journalIndex_ = changes_.size();
+    changes_.push_back(entity.handle());
+}
+
+std::vector<Handle> Host::readChanges(ChangeReader& reader) {
+    std::vector<Handle> out(changes_.begin() + static_cast<std::ptrdiff_t>(reader.next),
+                            changes_.end());
+    reader.next = changes_.size();
+    journalRead_ = std::max(journalRead_, reader.next);
+    return out;
+}
+
+void Host::endJournalFrame() {
+    for (ChangeReader* r : changeReaders_) {
+        if (r->next < changes_.size()) {
+            r->missed = true;
+        }
+        r->next = 0;
+    }
+    changes_.clear();
+    journalRead_ = 0;
+    ++journalEpoch_;
+}
+
 // ---- entities --------------------------------------------------------------------------------
 
 Entity& Host::createEntity(std::string name, Entity* parent) {
@@ -138,6 +263,7 @@ Entity& Host::createEntity(std::string name, Entity* parent) {
     ref.live_ = true;
     if (parent != nullptr) {
         ref.parent_ = parent;
+        ref.refreshActive();
         parent->children_.push_back(std::move(e));
         ref.live_ = parent->live_;
     } else {
@@ -149,7 +275,7 @@ Entity& Host::createEntity(std::string name, Entity* parent) {
 void Host::makeLive(Entity& entity) {
     entity.live_ = true;
     for (const auto& c : entity.components_) {
-        components_.emplace_back(c.get());
+        listComponent(*c);
     }
     for (const auto& child : entity.children_) {
         makeLive(*child);
@@ -243,7 +369,7 @@ void Host::completeDestructions() {
             }
         }
     }
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    compactLists();
     scheduler_.purgeDead();
 }
 
