@@ -15,6 +15,7 @@
 #include "host/CapsuleCollider.h"
 #include "host/Entity.h"
 #include "host/Host.h"
+#include "host/ShapeField.h"
 #include "host/SphereCollider.h"
 
 namespace gf {
@@ -50,23 +51,24 @@ ShapeKey keyFor(const Collider& c, Vec3 scale) {
     switch (k.kind) {
         case ColliderShape::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            Vec3 s = b.size * scale * 0.5f;
+            Vec3 s = b.size.get() * scale * 0.5f;
             k.a = Vec3(positive(s.x), positive(s.y), positive(s.z));
             break;
         }
         case ColliderShape::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(c);
-            k.a = Vec3(positive(s.radius * std::max({scale.x, scale.y, scale.z})), 0.0f, 0.0f);
+            k.a =
+                Vec3(positive(s.radius.get() * std::max({scale.x, scale.y, scale.z})), 0.0f, 0.0f);
             break;
         }
         case ColliderShape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            k.axis = std::clamp(cap.direction, 0, 2);
+            k.axis = std::clamp(cap.direction.get(), 0, 2);
             float along = scale[k.axis];
             float across = std::max(scale[(k.axis + 1) % 3], scale[(k.axis + 2) % 3]);
-            float r = positive(cap.radius * across);
+            float r = positive(cap.radius.get() * across);
             // The field's height includes both caps; the library wants the straight part only.
-            float h = std::max(0.0f, cap.height * along - 2.0f * r);
+            float h = std::max(0.0f, cap.height.get() * along - 2.0f * r);
             k.a = Vec3(r, std::isfinite(h) ? h : 0.0f, 0.0f);
             break;
         }
@@ -86,15 +88,16 @@ ShapeFields fieldsOf(const Collider& c, ColliderShape kind) {
     switch (kind) {
         case ColliderShape::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            return {b.center, b.size, 0};
+            return {b.center.get(), b.size.get(), 0};
         }
         case ColliderShape::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(c);
-            return {s.center, Vec3(s.radius, 0.0f, 0.0f), 0};
+            return {s.center.get(), Vec3(s.radius.get(), 0.0f, 0.0f), 0};
         }
         case ColliderShape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return {cap.center, Vec3(cap.radius, cap.height, 0.0f), cap.direction};
+            return {cap.center.get(), Vec3(cap.radius.get(), cap.height.get(), 0.0f),
+                    cap.direction.get()};
         }
     }
     return {};
@@ -145,6 +148,7 @@ struct PhysicsWorld::Impl {
     Host::ChangeReader changes;
     std::vector<Ref<Collider>> dirty;  // joined or changed since the last sync
     std::vector<Body*> placed;         // the bodies in the world, for the check of shape fields
+    std::uint64_t shapeEdits = 0;      // shapeFieldEdits() at that check
 
     ~Impl() {
         for (auto& [c, b] : bodies) {
@@ -223,29 +227,52 @@ struct PhysicsWorld::Impl {
 
 namespace {
 
-// The distance from `o` to the farthest corner of a box: never less for a box that holds it.
-float farCorner(Vec3 lo, Vec3 hi, Vec3 o) {
-    return glm::length(glm::max(glm::abs(lo - o), glm::abs(hi - o)));
+// The squared distance from `o` to the farthest corner of a box: never less for a box that
+// holds it. Squares keep the order of the lengths (the root is taken once, at the end).
+float farCorner2(Vec3 lo, Vec3 hi, Vec3 o) {
+    Vec3 far = glm::max(glm::abs(lo - o), glm::abs(hi - o));
+    return glm::dot(far, far);
 }
 
-// The largest farCorner of any body below `node`, if above `best`. The tree's boxes hold their
-// bodies' boxes, so a subtree whose own box is no farther than `best` holds nothing farther.
-float farthestBelow(const btDbvtNode* node, Vec3 o, float best) {
-    if (node == nullptr) {
-        return best;
-    }
-    const btDbvtVolume& v = node->volume;
-    if (farCorner(fromBt(v.Mins()), fromBt(v.Maxs()), o) <= best) {
+float farCorner2(const btDbvtNode* node, Vec3 o) {
+    return farCorner2(fromBt(node->volume.Mins()), fromBt(node->volume.Maxs()), o);
+}
+
+// The largest farCorner2 of any body below `node` (whose own box gives `bound`), if above
+// `best`. The tree's boxes hold their bodies' boxes, so a subtree whose box is no farther than
+// `best` holds nothing farther; the farther child goes first to raise `best` early.
+float farthestBelow(const btDbvtNode* node, float bound, Vec3 o, float best) {
+    if (bound <= best) {
         return best;
     }
     if (node->isleaf()) {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* body = static_cast<const PhysicsWorld::Impl::Body*>(object->getUserPointer());
-        return std::max(best, farCorner(body->lo, body->hi, o));
+        return std::max(best, farCorner2(body->lo, body->hi, o));
     }
-    best = farthestBelow(node->childs[0], o, best);
-    return farthestBelow(node->childs[1], o, best);
+    const btDbvtNode* a = node->childs[0];
+    const btDbvtNode* b = node->childs[1];
+    float boundA = farCorner2(a, o);
+    float boundB = farCorner2(b, o);
+    if (boundB > boundA) {
+        std::swap(a, b);
+        std::swap(boundA, boundB);
+    }
+    best = farthestBelow(a, boundA, o, best);
+    return farthestBelow(b, boundB, o, best);
+}
+
+// The distance to the farthest corner of any body's bounds, over both sets of the broadphase's
+// tree (moved and resting objects): what a loop over every body would give, to the last bit.
+float farthestBody(const btDbvtBroadphase& broadphase, Vec3 o) {
+    float best = 0.0f;
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (set.m_root != nullptr) {
+            best = farthestBelow(set.m_root, farCorner2(set.m_root, o), o, best);
+        }
+    }
+    return std::sqrt(best);
 }
 
 }  // namespace
@@ -333,10 +360,13 @@ void PhysicsWorld::sync() {
             }
         }
     }
-    // Shape fields are plain members: a change shows only here, in a compare per placed body.
-    for (Impl::Body* b : im.placed) {
-        if (!(fieldsOf(*b->raw, b->kind) == b->fields)) {
-            im.dirty.push_back(b->collider);
+    // A shape field set since the last look: compare every placed body's shape with its fields.
+    if (std::uint64_t edits = shapeFieldEdits(); edits != im.shapeEdits) {
+        im.shapeEdits = edits;
+        for (Impl::Body* b : im.placed) {
+            if (!(fieldsOf(*b->raw, b->kind) == b->fields)) {
+                im.dirty.push_back(b->collider);
+            }
         }
     }
     std::vector<Ref<Collider>> due = std::move(im.dirty);
@@ -359,8 +389,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction) {
     // No length limit: a ray that leaves the bounds of every collider can meet nothing more, so
     // it ends just past the farthest corner of those bounds (found through the broadphase's
     // tree, not body by body). This keeps hit points precise.
-    float reach = farthestBelow(impl_->broadphase.m_sets[0].m_root, origin, 0.0f);
-    reach = farthestBelow(impl_->broadphase.m_sets[1].m_root, origin, reach);
+    float reach = farthestBody(impl_->broadphase, origin);
     if (reach == 0.0f) {
         return std::nullopt;
     }
