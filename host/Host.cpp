@@ -148,7 +148,16 @@ void Host::enter(ListPlace place, Component& c) {
 // Leaves a hole that the end of the frame closes: walks by index stay valid meanwhile.
 void Host::leave(ListPlace place, Component& c) {
     listAt(place)[c.listIndex_[place.slot]] = nullptr;
-    dirtyLists_.push_back(place);
+    // Each list once in dirtyLists_: type lists by id, then the three hook lists.
+    std::size_t flag = place.typeId != kHookList ? 3 + std::size_t{place.typeId}
+                                                 : std::size_t{place.slot - kUpdateSlot};
+    if (flag >= listDirty_.size()) {
+        listDirty_.resize(flag + 1, false);
+    }
+    if (!listDirty_[flag]) {
+        listDirty_[flag] = true;
+        dirtyLists_.push_back(place);
+    }
 }
 
 void Host::listComponent(Component& c) {
@@ -187,10 +196,7 @@ void Host::unlistComponent(Component& c) {
 }
 
 void Host::compactLists() {
-    std::sort(dirtyLists_.begin(), dirtyLists_.end(), [](ListPlace a, ListPlace b) {
-        return a.typeId != b.typeId ? a.typeId < b.typeId : a.slot < b.slot;
-    });
-    dirtyLists_.erase(std::unique(dirtyLists_.begin(), dirtyLists_.end()), dirtyLists_.end());
+    std::fill(listDirty_.begin(), listDirty_.end(), false);
     for (ListPlace place : dirtyLists_) {
         std::vector<Component*>& items = listAt(place);
         std::size_t kept = 0;
@@ -319,14 +325,15 @@ void Host::destroy(Entity& entity) {
 }
 
 std::unique_ptr<Entity> Host::takeOwnership(Entity& entity) {
+    // From the back: a scene is taken down last root first.
     auto takeFrom = [&](std::vector<std::unique_ptr<Entity>>& list) -> std::unique_ptr<Entity> {
-        auto it = std::find_if(list.begin(), list.end(),
+        auto it = std::find_if(list.rbegin(), list.rend(),
                                [&](const auto& p) { return p.get() == &entity; });
-        if (it == list.end()) {
+        if (it == list.rend()) {
             return nullptr;
         }
         std::unique_ptr<Entity> out = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         return out;
     };
     if (entity.parent_ != nullptr) {

@@ -225,6 +225,7 @@ class Host {
     std::vector<Component*> guiDrawers_;  // the same for onGui
     std::vector<Component*> unstarted_;   // listed and not yet started, creation order
     std::vector<ListPlace> dirtyLists_;   // lists holding nullptr entries until the frame ends
+    std::vector<bool> listDirty_;         // whether a list is in dirtyLists_ (see Host::leave)
     std::vector<Handle> changes_;
     std::uint64_t journalEpoch_ = 1;
     std::size_t journalRead_ = 0;  // the farthest any reader has read
