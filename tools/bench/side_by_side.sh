@@ -7,18 +7,20 @@
 # ours (release build, headless driver: one frame, the attack command, then as many frames as
 # the peer took in all), each under /usr/bin/time -v. Ours also runs its first frame alone (the
 # start-up). Prints a table of medians: wall seconds, the ratio, peak RSS, survivors.
-# GEARFUSE (default build/release/app/gearfuse) and PEER (default /work/shared/peer-godot) name
-# the two; the peer is copied to a scratch folder, as it writes beside itself.
+# GEARFUSE and PEER (default /work/shared/peer-godot) name the two; the peer is copied to a
+# scratch folder, as it writes beside itself. GEARFUSE defaults to the headless-only build
+# (cmake --preset headless && cmake --build --preset headless), the counterpart of the peer's
+# godot3-server: the desktop build also loads SDL's and OpenAL's libraries at start (~9 ms).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-bin=${GEARFUSE:-$root/build/release/app/gearfuse}
+bin=${GEARFUSE:-$root/build/headless/app/gearfuse}
 peer=${PEER:-/work/shared/peer-godot}
 runs=${RUNS:-3}
 ns=${*:-0 10 100 500 1000}
 for tool in /usr/bin/time godot3-server python3; do
     command -v "$tool" >/dev/null || { echo "side_by_side: $tool is missing" >&2; exit 2; }
 done
-[ -x "$bin" ] || { echo "side_by_side: no gearfuse at $bin (cmake --build --preset release)" >&2; exit 2; }
+[ -x "$bin" ] || { echo "side_by_side: no gearfuse at $bin (cmake --build --preset headless)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$peer" "$work/peer"
