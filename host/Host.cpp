@@ -160,38 +160,33 @@ void Host::leave(ListPlace place, Component& c) {
     }
 }
 
-void Host::listComponent(Component& c) {
+// The lists a component belongs in: its type's and each base's down to Component, then the
+// hook lists its class needs.
+template <class Fn>
+void Host::forEachPlace(const Component& c, Fn&& fn) {
     const ObjectType& type = c.objectType();
     for (std::uint32_t d = objectTypeOf<Component>().depth; d <= type.depth; ++d) {
-        enter({type.chain[d]->id, d}, c);
+        fn(ListPlace{type.chain[d]->id, d});
     }
     if (type.updates) {
-        enter({kHookList, kUpdateSlot}, c);
+        fn(ListPlace{kHookList, kUpdateSlot});
     }
     if (type.drawsGui) {
-        enter({kHookList, kGuiSlot}, c);
+        fn(ListPlace{kHookList, kGuiSlot});
     }
     if (!c.started_) {
-        enter({kHookList, kStartSlot}, c);
+        fn(ListPlace{kHookList, kStartSlot});
     }
+}
+
+void Host::listComponent(Component& c) {
+    forEachPlace(c, [&](ListPlace place) { enter(place, c); });
     c.listed_ = true;
     forEachService([&](Service& s) { s.onComponentListed(c); });
 }
 
 void Host::unlistComponent(Component& c) {
-    const ObjectType& type = c.objectType();
-    for (std::uint32_t d = objectTypeOf<Component>().depth; d <= type.depth; ++d) {
-        leave({type.chain[d]->id, d}, c);
-    }
-    if (type.updates) {
-        leave({kHookList, kUpdateSlot}, c);
-    }
-    if (type.drawsGui) {
-        leave({kHookList, kGuiSlot}, c);
-    }
-    if (!c.started_) {
-        leave({kHookList, kStartSlot}, c);
-    }
+    forEachPlace(c, [&](ListPlace place) { leave(place, c); });
     c.listed_ = false;
 }
 

@@ -189,6 +189,8 @@ class Host {
     static constexpr std::uint32_t kGuiSlot = ObjectType::kMaxDepth + 1;
     static constexpr std::uint32_t kStartSlot = ObjectType::kMaxDepth + 2;
     std::vector<Component*>& listAt(ListPlace place);
+    template <class Fn>
+    void forEachPlace(const Component& c, Fn&& fn);
     void listComponent(Component& c);
     void enter(ListPlace place, Component& c);
     void leave(ListPlace place, Component& c);
