@@ -139,10 +139,22 @@ struct PhysicsWorld::Impl {
         Vec3 hi{0.0f};
     };
 
-    btDefaultCollisionConfiguration config;
+    // Rays need no contact manifolds or pair algorithms: their pools (megabytes, cleared at
+    // start) stay at one entry, and anything beyond comes from the heap.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    // Only rays ask this world: no overlapping pairs are kept or looked for.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    Impl() { broadphase.m_deferedcollide = true; }
     std::unordered_map<const Collider*, std::unique_ptr<Body>> bodies;
     std::uint64_t pass = 0;
     Host::ChangeReader changes;
