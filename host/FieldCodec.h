@@ -41,12 +41,13 @@ struct LoadContext {
     // Loads (or finds in the cache) a template by its path below the assets folder.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& templatePath) const;
     // Runs `fn` with `path` extended by `suffix` (".name" or "[3]").
+    // (A failure throws with the path as it is then; nothing reads it after that.)
     template <class Fn>
     void at(const std::string& suffix, Fn&& fn) {
-        std::string saved = path;
+        const std::size_t saved = path.size();
         path += suffix;
         fn();
-        path = std::move(saved);
+        path.resize(saved);
     }
 };
 
