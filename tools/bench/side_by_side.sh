@@ -21,6 +21,13 @@ for tool in /usr/bin/time godot3-server python3; do
     command -v "$tool" >/dev/null || { echo "side_by_side: $tool is missing" >&2; exit 2; }
 done
 [ -x "$bin" ] || { echo "side_by_side: no gearfuse at $bin (cmake --build --preset headless)" >&2; exit 2; }
+# The peer's fighters walk straight through each other: ours do too, once the navigation agent
+# has crowd avoidance to switch off. AGENT_FIELDS (KEY=JSON ...) replaces that choice.
+agent_fields=${AGENT_FIELDS-$(grep -q '"avoidance"' "$root/host/NavMeshAgent.cpp" && echo avoidance=false || true)}
+maker_args=()
+for f in $agent_fields; do
+    maker_args+=(--agent-field "$f")
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$peer" "$work/peer"
@@ -47,7 +54,7 @@ printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for n in $ns; do
     d=$work/n$n
     mkdir -p "$d"
-    python3 "$root/tools/stress/make_stress.py" "$d/assets" --n "$n"
+    python3 "$root/tools/stress/make_stress.py" "$d/assets" --n "$n" ${maker_args[@]+"${maker_args[@]}"}
     echo '{"do": "frames", "count": 1}' > "$d/start.jsonl"
     for r in $(seq "$runs"); do
         (cd "$work/peer" && LANG=en_US.UTF-8 HOME=$home XDG_DATA_HOME=$home XDG_CONFIG_HOME=$home \
