@@ -160,8 +160,7 @@ class Entity final : public Object {
     Vec3 localScale_{1.0f};
     Entity* parent_ = nullptr;
     // Where this entity last went into the host's change journal (see Host::noteEntityChanged).
-    std::uint64_t journalEpoch_ = 0;
-    std::size_t journalIndex_ = 0;
+    std::uint64_t journalSeq_ = 0;  // its last entry's number + 1, 0 for none
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

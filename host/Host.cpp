@@ -228,32 +228,43 @@ void Host::runCreationHook(Component& c) {
 
 void Host::noteEntityChanged(Entity& entity) {
     // Once between two reads: an entry no reader has passed yet already tells everything.
-    if (entity.journalEpoch_ == journalEpoch_ && entity.journalIndex_ >= journalRead_) {
+    if (entity.journalSeq_ != 0 && entity.journalSeq_ - 1 >= journalRead_) {
         return;
     }
-    entity.journalEpoch_ = journalEpoch_;
-    entity.journalIndex_ = changes_.size();
+    entity.journalSeq_ = journalBase_ + changes_.size() + 1;
     changes_.push_back(entity.handle());
 }
 
 std::vector<Handle> Host::readChanges(ChangeReader& reader) {
-    std::vector<Handle> out(changes_.begin() + static_cast<std::ptrdiff_t>(reader.next),
-                            changes_.end());
-    reader.next = changes_.size();
+    if (reader.next < journalBase_) {
+        reader.missed = true;  // entries went before this reader saw them
+        reader.next = journalBase_;
+    }
+    std::vector<Handle> out(
+        changes_.begin() + static_cast<std::ptrdiff_t>(reader.next - journalBase_), changes_.end());
+    reader.next = journalBase_ + changes_.size();
     journalRead_ = std::max(journalRead_, reader.next);
     return out;
 }
 
+// Entries every reader has read go; a reader that lags far behind (one that reads only now and
+// then) lets the journal go on without it and hears so at its next read.
 void Host::endJournalFrame() {
-    for (ChangeReader* r : changeReaders_) {
-        if (r->next < changes_.size()) {
-            r->missed = true;
-        }
-        r->next = 0;
+    constexpr std::uint64_t kLimit = 1u << 16;
+    const std::uint64_t end = journalBase_ + changes_.size();
+    std::uint64_t keep = end;
+    for (const ChangeReader* r : changeReaders_) {
+        keep = std::min(keep, std::max(r->next, journalBase_));
     }
-    changes_.clear();
-    journalRead_ = 0;
-    ++journalEpoch_;
+    if (end - keep > kLimit) {
+        keep = end - kLimit / 2;
+    }
+    // The read part goes once it is half the journal: each entry is moved at most once or twice.
+    const std::size_t drop = static_cast<std::size_t>(keep - journalBase_);
+    if (drop > 0 && drop * 2 >= changes_.size()) {
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(drop));
+        journalBase_ = keep;
+    }
 }
 
 // ---- entities --------------------------------------------------------------------------------

@@ -151,10 +151,10 @@ class Host {
     // --- change journal ---
     // Entities whose placement, activity, parent or components' switches changed, each once
     // between two reads, in the order of their first change. A reader registers, reads what came
-    // since its last read, and is told (`missed`) when entries went before it read them: the
-    // journal starts empty every frame.
+    // since its last read, and is told (`missed`) when entries went before it read them: at the
+    // end of a frame the journal keeps what some reader has not read yet, up to 65536 entries.
     struct ChangeReader {
-        std::size_t next = 0;
+        std::uint64_t next = 0;  // entry number
         bool missed = true;
     };
     void addChangeReader(ChangeReader& reader) { changeReaders_.push_back(&reader); }
@@ -228,9 +228,9 @@ class Host {
     std::vector<Component*> unstarted_;   // listed and not yet started, creation order
     std::vector<ListPlace> dirtyLists_;   // lists holding nullptr entries until the frame ends
     std::vector<bool> listDirty_;         // whether a list is in dirtyLists_ (see Host::leave)
-    std::vector<Handle> changes_;
-    std::uint64_t journalEpoch_ = 1;
-    std::size_t journalRead_ = 0;  // the farthest any reader has read
+    std::vector<Handle> changes_;         // entries journalBase_ onwards (entry numbers run on)
+    std::uint64_t journalBase_ = 0;
+    std::uint64_t journalRead_ = 0;  // the farthest any reader has read
     std::vector<ChangeReader*> changeReaders_;
     std::vector<Ref<Entity>> pendingDestroy_;
     std::uint64_t lastEntityId_ = 0;
