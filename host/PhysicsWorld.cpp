@@ -287,6 +287,26 @@ float farthestBody(const btDbvtBroadphase& broadphase, Vec3 o) {
     return std::sqrt(best);
 }
 
+// 0..n-1 in bit-reversed order of a power of two above n: every prefix spreads over the range.
+std::vector<std::size_t> scatteredOrder(std::size_t n) {
+    std::size_t bits = 0;
+    while ((std::size_t{1} << bits) < n) {
+        ++bits;
+    }
+    std::vector<std::size_t> out;
+    out.reserve(n);
+    for (std::size_t k = 0; k < (std::size_t{1} << bits); ++k) {
+        std::size_t r = 0;
+        for (std::size_t b = 0; b < bits; ++b) {
+            r |= ((k >> b) & 1u) << (bits - 1 - b);
+        }
+        if (r < n) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Host& host) : host_(host), impl_(std::make_unique<Impl>()) {
@@ -325,9 +345,12 @@ void PhysicsWorld::onComponentListed(Component& c) {
 void PhysicsWorld::syncAll() {
     Impl& im = *impl_;
     std::uint64_t pass = ++im.pass;
-    for (Collider* c : host_.componentsOfType<Collider>()) {
-        if (c->attached()) {
-            im.place(*c);
+    // Scenes list their colliders row by row; added in that order, Bullet's tree grows into a
+    // chain that every ray walks. A scattered order (bit-reversed index) keeps it shallow.
+    std::vector<Collider*> all = host_.componentsOfType<Collider>();
+    for (std::size_t i : scatteredOrder(all.size())) {
+        if (all[i]->attached()) {
+            im.place(*all[i]);
         }
     }
     for (auto it = im.bodies.begin(); it != im.bodies.end();) {

@@ -129,7 +129,7 @@ void BM_RayCast(benchmark::State& state) {
         ++i;
     }
 }
-BENCHMARK(BM_RayCast)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_RayCast)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000);
 
 // The first shipped level: its frame while the battle plays (restarted when it is over).
 void BM_LevelStep(benchmark::State& state) {
