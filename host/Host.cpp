@@ -383,7 +383,11 @@ void Host::completeDestructions() {
         }
     }
     compactLists();
-    scheduler_.purgeDead();
+    // Sequences and delayed calls lose their owner only when an object leaves the table.
+    if (objects_.removals() != purgedAt_) {
+        purgedAt_ = objects_.removals();
+        scheduler_.purgeDead();
+    }
 }
 
 void Host::markSurvive(Entity& entity) {

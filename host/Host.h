@@ -232,6 +232,7 @@ class Host {
     std::uint64_t journalBase_ = 0;
     std::uint64_t journalRead_ = 0;  // the farthest any reader has read
     std::vector<ChangeReader*> changeReaders_;
+    std::uint64_t purgedAt_ = 0;  // objects_.removals() at the scheduler's last purge
     std::vector<Ref<Entity>> pendingDestroy_;
     std::uint64_t lastEntityId_ = 0;
     std::vector<std::pair<const void*, std::function<void()>>> teardown_;
