@@ -17,6 +17,8 @@ namespace gf {
 namespace {
 constexpr float kReach = 100.0f;         // a candidate this far or farther is never chosen
 constexpr float kPlacementLift = 0.25f;  // new fighters drop onto their tile on their first frame
+// Below this many fighters a plain scan is quicker than keeping a grid.
+constexpr std::size_t kGridFrom = 48;
 }  // namespace
 
 Ref<Robot_BotsManager> Robot_BotsManager::instance;
@@ -54,28 +56,36 @@ void Robot_BotsManager::onStart() {
 
 Entity* Robot_BotsManager::Robotreturnatarget(Entity& needatarget) {
     tempgameobject.reset();
-    float best = kReach;
     const Vec3 from = needatarget.position();
-    auto scan = [&](const std::vector<Ref<Entity>>& roster) {
-        for (std::size_t i = 0; i < roster.size(); ++i) {
-            Entity* candidate = roster[i].get();
-            if (candidate == nullptr) {
-                continue;
-            }
-            float d = glm::distance(from, candidate->position());
-            if (d < best) {
-                tempgameobject = candidate;
-                best = d;
-            }
-        }
-    };
     if (needatarget.compareTag("playerdino")) {
-        scan(enemybots);
+        tempgameobject = nearestIn(enemybots, enemyGrid_, from);
     }
     if (needatarget.compareTag("enemydino")) {
-        scan(playerbots);
+        tempgameobject = nearestIn(playerbots, playerGrid_, from);
     }
     return tempgameobject.get();
+}
+
+// The grid answers as this scan would; the scan stays for small rosters.
+Entity* Robot_BotsManager::nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid,
+                                     Vec3 from) {
+    if (roster.size() >= kGridFrom) {
+        return grid.nearest(host(), roster, from, kReach);
+    }
+    Entity* chosen = nullptr;
+    float best = kReach;
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        Entity* candidate = roster[i].get();
+        if (candidate == nullptr) {
+            continue;
+        }
+        float d = glm::distance(from, candidate->position());
+        if (d < best) {
+            chosen = candidate;
+            best = d;
+        }
+    }
+    return chosen;
 }
 
 void Robot_BotsManager::Robotchecktodecide() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/FighterGrid.h"
 #include "host/Component.h"
 #include "host/Entity.h"
 #include "host/FieldCodec.h"
@@ -46,9 +47,13 @@ class Robot_BotsManager : public Component {
     static void removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter);
 
   private:
+    Entity* nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid, Vec3 from);
     // Puts one new player fighter 0.25 above the first free tile; false when none is free.
     bool placeOnFirstFreeTile(bool counted);
     void hideAddButton();
+
+    FighterGrid enemyGrid_;  // the searches' index over each roster, for large battles
+    FighterGrid playerGrid_;
 };
 
 }  // namespace gf

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <string_view>
 
 #include "host/AudioClip.h"
 #include "host/Host.h"
@@ -17,10 +17,14 @@ std::string AssetCache::normalPath(const std::string& path, LoadContext& ctx) {
     if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) {
         ctx.fail("a path relative to the assets folder", nlohmann::json(path));
     }
+    // Split in place: every material and sound field of a scene comes through here.
     std::string out;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
+    out.reserve(path.size());
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         if (part.empty() || part == ".") {
             continue;
         }
@@ -28,7 +32,10 @@ std::string AssetCache::normalPath(const std::string& path, LoadContext& ctx) {
             ctx.fail("a path that stays inside the assets folder (no \"..\")",
                      nlohmann::json(path));
         }
-        out += (out.empty() ? "" : "/") + part;
+        if (!out.empty()) {
+            out += '/';
+        }
+        out += part;
     }
     if (out.empty()) {
         ctx.fail("a path naming a file", nlohmann::json(path));

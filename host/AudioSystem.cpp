@@ -101,8 +101,11 @@ void AudioSystem::onLateUpdate(Host& host) {
 }
 
 void AudioSystem::onComponentDestroyed(Component& c) {
-    auto* s = dynamic_cast<AudioSource*>(&c);
-    if (s != nullptr && s->voice_ != 0 && s->voiceEpoch_ == epoch_) {
+    if (!c.objectType().isA(objectTypeOf<AudioSource>())) {
+        return;
+    }
+    auto* s = static_cast<AudioSource*>(&c);
+    if (s->voice_ != 0 && s->voiceEpoch_ == epoch_) {
         backend_->destroyVoice(s->voice_);
         s->voice_ = 0;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/Collider.h"
+#include "host/ShapeField.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
@@ -10,11 +11,11 @@ class BoxCollider : public Collider {
   public:
     static void declare(TypeDecl<BoxCollider>& d);
 
-    Vec3 center{0.0f};
-    Vec3 size{1.0f};
+    ShapeField<Vec3> center{Vec3(0.0f)};
+    ShapeField<Vec3> size{Vec3(1.0f)};
 
     ColliderShape shape() const override { return ColliderShape::Box; }
-    Vec3 localCenter() const override { return center; }
+    Vec3 localCenter() const override { return center.get(); }
 };
 
 }  // namespace gf

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/Collider.h"
+#include "host/ShapeField.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
@@ -22,13 +23,13 @@ class CapsuleCollider : public Collider {
   public:
     static void declare(TypeDecl<CapsuleCollider>& d);
 
-    Vec3 center{0.0f};
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ShapeField<Vec3> center{Vec3(0.0f)};
+    ShapeField<float> radius{0.5f};
+    ShapeField<float> height{2.0f};
+    ShapeField<int> direction{1};
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
-    Vec3 localCenter() const override { return center; }
+    Vec3 localCenter() const override { return center.get(); }
 };
 
 }  // namespace gf

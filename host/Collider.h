@@ -12,6 +12,9 @@ enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
   public:
+    using TypeSelf = Collider;  // looked up as a base of its shapes
+    using TypeBase = Component;
+
     virtual ColliderShape shape() const = 0;
     // The shape's centre in the entity's local space.
     virtual Vec3 localCenter() const = 0;

@@ -13,6 +13,9 @@ enum class Collider2DShape { Box, Circle };
 
 class Collider2D : public Component {
   public:
+    using TypeSelf = Collider2D;  // looked up as a base of its shapes
+    using TypeBase = Component;
+
     bool isTrigger = false;
     Vec2 offset{0.0f};
 

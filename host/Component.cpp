@@ -6,6 +6,22 @@
 
 namespace gf {
 
+Component::~Component() {
+    if (listed_) {
+        host_->unlistComponent(*this);
+    }
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (entity_ != nullptr && listed_) {
+        entity_->noteChanged();  // colliders leave or rejoin their world
+    }
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && (entity_ == nullptr || entity_->activeInHierarchy());
 }

@@ -21,6 +21,8 @@
 // without resuming, when it is destroyed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "host/Object.h"
@@ -36,8 +38,11 @@ struct TypeInfo;
 
 class Component : public Object {
   public:
-    Component() = default;
-    ~Component() override = default;
+    using TypeSelf = Component;
+    using TypeBase = Object;
+
+    Component() { setObjectType(objectTypeOf<Component>()); }
+    ~Component() override;
 
     virtual void onCreate() {}
     virtual void onStart() {}
@@ -52,7 +57,7 @@ class Component : public Object {
     Host& host() const { return *host_; }
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     // Enabled, and its entity active in hierarchy (a detached component counts as active).
     bool isActiveAndEnabled() const;
     bool created() const { return created_; }
@@ -78,6 +83,10 @@ class Component : public Object {
     Entity* entity_ = nullptr;
     Host* host_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
+    // Where the host lists it: a place per type of its chain from Component down, then in the
+    // update, GUI and not-yet-started lists (see Host::listAt).
+    std::array<std::uint32_t, ObjectType::kMaxDepth + 3> listIndex_{};
+    bool listed_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

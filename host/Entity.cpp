@@ -10,6 +10,7 @@ namespace gf {
 
 Entity::Entity(Host& host, std::string name)
     : host_(&host), id_(host.nextEntityId()), name_(std::move(name)) {
+    setObjectType(objectTypeOf<Entity>());
     host.objects().add(*this);
 }
 
@@ -19,13 +20,21 @@ Entity::~Entity() {
     components_.clear();
 }
 
-bool Entity::activeInHierarchy() const {
-    for (const Entity* e = this; e != nullptr; e = e->parent_) {
-        if (!e->active_) {
-            return false;
-        }
+void Entity::refreshActive() {
+    bool now = active_ && (parent_ == nullptr || parent_->inHierarchy_);
+    if (now == inHierarchy_) {
+        return;  // the subtree below already agrees
     }
-    return true;
+    inHierarchy_ = now;
+    for (const auto& c : children_) {
+        c->refreshActive();
+    }
+}
+
+void Entity::noteChanged() {
+    if (live_) {
+        host_->noteEntityChanged(*this);
+    }
 }
 
 void Entity::setActive(bool active) {
@@ -33,6 +42,8 @@ void Entity::setActive(bool active) {
         return;
     }
     active_ = active;
+    refreshActive();
+    noteChanged();
     if (active && activeInHierarchy()) {
         runCreationHooks();
     }
@@ -79,9 +90,10 @@ Vec3 Entity::position() const {
 void Entity::setPosition(Vec3 world) {
     if (parent_ == nullptr) {
         localPosition_ = world;
-        return;
+    } else {
+        localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(world, 1.0f));
     }
-    localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(world, 1.0f));
+    noteChanged();
 }
 
 Quat Entity::rotation() const {
@@ -91,6 +103,7 @@ Quat Entity::rotation() const {
 void Entity::setRotation(Quat world) {
     localRotation_ = parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world;
     localRotation_ = glm::normalize(localRotation_);
+    noteChanged();
 }
 
 void Entity::lookAt(Vec3 target, Vec3 up) {
@@ -129,6 +142,7 @@ void Entity::setParent(Entity* parent) {
     } else {
         host_->sceneRoots_.push_back(std::move(self));
     }
+    refreshActive();
     setPosition(pos);
     setRotation(rot);
 }
@@ -139,6 +153,7 @@ Entity* Entity::child(std::size_t index) const {
 
 void Entity::adoptChild(std::unique_ptr<Entity> child) {
     child->parent_ = this;
+    child->refreshActive();
     children_.push_back(std::move(child));
 }
 

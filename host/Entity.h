@@ -36,16 +36,26 @@ class Entity final : public Object {
 
     // Activation. Becoming active in hierarchy runs the creation hooks that have not run yet.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and every change of parent, so asking costs nothing.
+    bool activeInHierarchy() const { return inHierarchy_; }
     void setActive(bool active);
 
     // Placement. Local values are relative to the parent; the others are in world space.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        noteChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        noteChanged();
+    }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
@@ -68,13 +78,16 @@ class Entity final : public Object {
     Component& addComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->setObjectType(objectTypeOf<T>());
+        return static_cast<T&>(addComponent(std::move(c)));
     }
     template <class T>
     T* getComponent() const {
+        const ObjectType& type = objectTypeOf<T>();
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+            if (c->objectType().isA(type)) {
+                return static_cast<T*>(c.get());
             }
         }
         return nullptr;
@@ -92,10 +105,11 @@ class Entity final : public Object {
     template <class T>
     std::vector<T*> getComponentsInChildren() const {
         std::vector<T*> out;
+        const ObjectType& type = objectTypeOf<T>();
         visitActive([&](const Entity& e) {
             for (const auto& c : e.components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
-                    out.push_back(t);
+                if (c->objectType().isA(type)) {
+                    out.push_back(static_cast<T*>(c.get()));
                 }
             }
             return true;
@@ -122,9 +136,14 @@ class Entity final : public Object {
     bool live() const { return live_; }
     bool survivesSceneLoad() const { return survives_; }
 
+    // Tells the host's change journal that the placement, activity or a component's switch of
+    // this entity (and so of its descendants) changed; physics reads it to resync.
+    void noteChanged();
+
   private:
     friend class Host;
     void runCreationHooks();  // for this entity and its descendants that are active in hierarchy
+    void refreshActive();     // recomputes the cached flag here and below, after a change
 
     Host* host_;
     std::uint64_t id_;
@@ -132,6 +151,7 @@ class Entity final : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool inHierarchy_ = true;
     bool destroyRequested_ = false;
     bool survives_ = false;
     bool live_ = false;
@@ -139,6 +159,8 @@ class Entity final : public Object {
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     Entity* parent_ = nullptr;
+    // Where this entity last went into the host's change journal (see Host::noteEntityChanged).
+    std::uint64_t journalSeq_ = 0;  // its last entry's number + 1, 0 for none
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -205,9 +205,9 @@ nlohmann::json FieldCodec<Ref<Entity>>::write(const Ref<Entity>& v) {
     return e != nullptr ? nlohmann::json(e->id()) : nlohmann::json(nullptr);
 }
 
-Component* findComponentForField(Entity& e, const std::function<bool(Component&)>& match) {
+Component* findComponentForField(Entity& e, const ObjectType& type) {
     for (const auto& c : e.components()) {
-        if (match(*c)) {
+        if (c->objectType().isA(type)) {
             return c.get();
         }
     }

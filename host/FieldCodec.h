@@ -41,12 +41,13 @@ struct LoadContext {
     // Loads (or finds in the cache) a template by its path below the assets folder.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& templatePath) const;
     // Runs `fn` with `path` extended by `suffix` (".name" or "[3]").
+    // (A failure throws with the path as it is then; nothing reads it after that.)
     template <class Fn>
     void at(const std::string& suffix, Fn&& fn) {
-        std::string saved = path;
+        const std::size_t saved = path.size();
         path += suffix;
         fn();
-        path = std::move(saved);
+        path.resize(saved);
     }
 };
 
@@ -111,7 +112,7 @@ struct FieldCodec<Ref<Entity>> {
     static nlohmann::json write(const Ref<Entity>& v);
 };
 // A component of the same file: the id of the entity that carries it.
-Component* findComponentForField(Entity& e, const std::function<bool(Component&)>& match);
+Component* findComponentForField(Entity& e, const ObjectType& type);
 nlohmann::json componentRefToJson(const Component* c);
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -123,12 +124,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             v = nullptr;
             return;
         }
-        Component* c =
-            findComponentForField(*e, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        Component* c = findComponentForField(*e, objectTypeOf<T>());
         if (c == nullptr) {
             ctx.fail("an entity carrying the referenced component", j);
         }
-        v = Ref<T>(dynamic_cast<T*>(c));
+        v = Ref<T>(static_cast<T*>(c));
     }
     static nlohmann::json write(const Ref<T>& v) { return componentRefToJson(v.get()); }
 };

@@ -24,7 +24,7 @@ void GuiSystem::onRender(Host& host) {
     }
     ImmediateGui& gui = *gui_;
     gui.beginFrame();
-    host.forEachActiveComponent([&gui](Component& c) { c.onGui(gui); });
+    host.forEachActiveGuiComponent([&gui](Component& c) { c.onGui(gui); });
     gui.endFrame();
     if (RecordingGui* rec = recorder()) {
         for (const std::string& label : rec->unmatched()) {

@@ -77,13 +77,15 @@ void Host::step(float dt) {
         loadScene(index);
     }
     forEachService([&](Service& s) { s.onEndFrame(*this); });
+    endJournalFrame();
 }
 
 void Host::runStartHooks() {
     // By index: a first-frame hook may create components, which then start in this same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c != nullptr && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+            leave({kHookList, kStartSlot}, *c);
             c->started_ = true;
             c->onStart();
         }
@@ -91,9 +93,9 @@ void Host::runStartHooks() {
 }
 
 void Host::runUpdateHooks() {
-    std::size_t count = components_.size();
+    std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = updaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->onUpdate();
         }
@@ -101,9 +103,22 @@ void Host::runUpdateHooks() {
 }
 
 void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) const {
-    std::size_t count = components_.size();
+    static const std::vector<Component*> none;
+    const std::vector<Component*>* list = listOf(objectTypeOf<Component>());
+    const std::vector<Component*>& all = list != nullptr ? *list : none;
+    std::size_t count = all.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = all[i];
+        if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
+            fn(*c);
+        }
+    }
+}
+
+void Host::forEachActiveGuiComponent(const std::function<void(Component&)>& fn) const {
+    std::size_t count = guiDrawers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = guiDrawers_[i];
         if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
             fn(*c);
         }
@@ -112,11 +127,90 @@ void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) con
 
 // ---- components ------------------------------------------------------------------------------
 
+std::vector<Component*>& Host::listAt(ListPlace place) {
+    if (place.typeId != kHookList) {
+        return byType_[place.typeId];
+    }
+    return place.slot == kUpdateSlot ? updaters_
+           : place.slot == kGuiSlot  ? guiDrawers_
+                                     : unstarted_;
+}
+
+void Host::enter(ListPlace place, Component& c) {
+    if (place.typeId != kHookList && place.typeId >= byType_.size()) {
+        byType_.resize(place.typeId + 1);
+    }
+    std::vector<Component*>& items = listAt(place);
+    c.listIndex_[place.slot] = static_cast<std::uint32_t>(items.size());
+    items.push_back(&c);
+}
+
+// Leaves a hole that the end of the frame closes: walks by index stay valid meanwhile.
+void Host::leave(ListPlace place, Component& c) {
+    listAt(place)[c.listIndex_[place.slot]] = nullptr;
+    // Each list once in dirtyLists_: type lists by id, then the three hook lists.
+    std::size_t flag = place.typeId != kHookList ? 3 + std::size_t{place.typeId}
+                                                 : std::size_t{place.slot - kUpdateSlot};
+    if (flag >= listDirty_.size()) {
+        listDirty_.resize(flag + 1, false);
+    }
+    if (!listDirty_[flag]) {
+        listDirty_[flag] = true;
+        dirtyLists_.push_back(place);
+    }
+}
+
+// The lists a component belongs in: its type's and each base's down to Component, then the
+// hook lists its class needs.
+template <class Fn>
+void Host::forEachPlace(const Component& c, Fn&& fn) {
+    const ObjectType& type = c.objectType();
+    for (std::uint32_t d = objectTypeOf<Component>().depth; d <= type.depth; ++d) {
+        fn(ListPlace{type.chain[d]->id, d});
+    }
+    if (type.updates) {
+        fn(ListPlace{kHookList, kUpdateSlot});
+    }
+    if (type.drawsGui) {
+        fn(ListPlace{kHookList, kGuiSlot});
+    }
+    if (!c.started_) {
+        fn(ListPlace{kHookList, kStartSlot});
+    }
+}
+
+void Host::listComponent(Component& c) {
+    forEachPlace(c, [&](ListPlace place) { enter(place, c); });
+    c.listed_ = true;
+    forEachService([&](Service& s) { s.onComponentListed(c); });
+}
+
+void Host::unlistComponent(Component& c) {
+    forEachPlace(c, [&](ListPlace place) { leave(place, c); });
+    c.listed_ = false;
+}
+
+void Host::compactLists() {
+    std::fill(listDirty_.begin(), listDirty_.end(), false);
+    for (ListPlace place : dirtyLists_) {
+        std::vector<Component*>& items = listAt(place);
+        std::size_t kept = 0;
+        for (Component* c : items) {
+            if (c != nullptr) {
+                c->listIndex_[place.slot] = static_cast<std::uint32_t>(kept);
+                items[kept++] = c;
+            }
+        }
+        items.resize(kept);
+    }
+    dirtyLists_.clear();
+}
+
 void Host::componentAdded(Component& c) {
     if (!c.entity().live()) {
         return;  // registered when its tree is adopted
     }
-    components_.emplace_back(&c);
+    listComponent(c);
     if (c.entity().activeInHierarchy()) {
         runCreationHook(c);
     }
@@ -130,6 +224,49 @@ void Host::runCreationHook(Component& c) {
     c.onCreate();
 }
 
+// ---- change journal --------------------------------------------------------------------------
+
+void Host::noteEntityChanged(Entity& entity) {
+    // Once between two reads: an entry no reader has passed yet already tells everything.
+    if (entity.journalSeq_ != 0 && entity.journalSeq_ - 1 >= journalRead_) {
+        return;
+    }
+    entity.journalSeq_ = journalBase_ + changes_.size() + 1;
+    changes_.push_back(entity.handle());
+}
+
+std::vector<Handle> Host::readChanges(ChangeReader& reader) {
+    if (reader.next < journalBase_) {
+        reader.missed = true;  // entries went before this reader saw them
+        reader.next = journalBase_;
+    }
+    std::vector<Handle> out(
+        changes_.begin() + static_cast<std::ptrdiff_t>(reader.next - journalBase_), changes_.end());
+    reader.next = journalBase_ + changes_.size();
+    journalRead_ = std::max(journalRead_, reader.next);
+    return out;
+}
+
+// Entries every reader has read go; a reader that lags far behind (one that reads only now and
+// then) lets the journal go on without it and hears so at its next read.
+void Host::endJournalFrame() {
+    constexpr std::uint64_t kLimit = 1u << 16;
+    const std::uint64_t end = journalBase_ + changes_.size();
+    std::uint64_t keep = end;
+    for (const ChangeReader* r : changeReaders_) {
+        keep = std::min(keep, std::max(r->next, journalBase_));
+    }
+    if (end - keep > kLimit) {
+        keep = end - kLimit / 2;
+    }
+    // The read part goes once it is half the journal: each entry is moved at most once or twice.
+    const std::size_t drop = static_cast<std::size_t>(keep - journalBase_);
+    if (drop > 0 && drop * 2 >= changes_.size()) {
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(drop));
+        journalBase_ = keep;
+    }
+}
+
 // ---- entities --------------------------------------------------------------------------------
 
 Entity& Host::createEntity(std::string name, Entity* parent) {
@@ -138,6 +275,7 @@ Entity& Host::createEntity(std::string name, Entity* parent) {
     ref.live_ = true;
     if (parent != nullptr) {
         ref.parent_ = parent;
+        ref.refreshActive();
         parent->children_.push_back(std::move(e));
         ref.live_ = parent->live_;
     } else {
@@ -149,7 +287,7 @@ Entity& Host::createEntity(std::string name, Entity* parent) {
 void Host::makeLive(Entity& entity) {
     entity.live_ = true;
     for (const auto& c : entity.components_) {
-        components_.emplace_back(c.get());
+        listComponent(*c);
     }
     for (const auto& child : entity.children_) {
         makeLive(*child);
@@ -193,14 +331,15 @@ void Host::destroy(Entity& entity) {
 }
 
 std::unique_ptr<Entity> Host::takeOwnership(Entity& entity) {
+    // From the back: a scene is taken down last root first.
     auto takeFrom = [&](std::vector<std::unique_ptr<Entity>>& list) -> std::unique_ptr<Entity> {
-        auto it = std::find_if(list.begin(), list.end(),
+        auto it = std::find_if(list.rbegin(), list.rend(),
                                [&](const auto& p) { return p.get() == &entity; });
-        if (it == list.end()) {
+        if (it == list.rend()) {
             return nullptr;
         }
         std::unique_ptr<Entity> out = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         return out;
     };
     if (entity.parent_ != nullptr) {
@@ -243,8 +382,12 @@ void Host::completeDestructions() {
             }
         }
     }
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
-    scheduler_.purgeDead();
+    compactLists();
+    // Sequences and delayed calls lose their owner only when an object leaves the table.
+    if (objects_.removals() != purgedAt_) {
+        purgedAt_ = objects_.removals();
+        scheduler_.purgeDead();
+    }
 }
 
 void Host::markSurvive(Entity& entity) {

@@ -122,19 +122,47 @@ class Host {
     // --- components (used by Entity and Component) ---
     void componentAdded(Component& c);
     void runCreationHook(Component& c);
-    // Components in creation order (live ones), for services that walk them.
+    void unlistComponent(Component& c);  // by ~Component
+    // Live components of type T (and of its derived types) in creation order, for services that
+    // walk them: a copy of the host's list for that type, so the walk may create and destroy.
     template <class T>
     std::vector<T*> componentsOfType() const {
         std::vector<T*> out;
-        for (const auto& r : components_) {
-            if (auto* t = dynamic_cast<T*>(r.get())) {
-                out.push_back(t);
+        const std::vector<Component*>* list = listOf(objectTypeOf<T>());
+        if (list != nullptr) {
+            out.reserve(list->size());
+            for (Component* c : *list) {
+                if (c != nullptr) {
+                    out.push_back(static_cast<T*>(c));
+                }
             }
         }
         return out;
     }
+    // The host's own list for a type (nullptr when none was ever live); entries of components
+    // destroyed during the frame read as nullptr until the frame ends.
+    const std::vector<Component*>* listOf(const ObjectType& type) const {
+        return type.id < byType_.size() ? &byType_[type.id] : nullptr;
+    }
     // Calls fn for each live component that is active and enabled, in creation order.
     void forEachActiveComponent(const std::function<void(Component&)>& fn) const;
+    // The same for the components whose class draws immediate-mode GUI (overrides onGui).
+    void forEachActiveGuiComponent(const std::function<void(Component&)>& fn) const;
+
+    // --- change journal ---
+    // Entities whose placement, activity, parent or components' switches changed, each once
+    // between two reads, in the order of their first change. A reader registers, reads what came
+    // since its last read, and is told (`missed`) when entries went before it read them: at the
+    // end of a frame the journal keeps what some reader has not read yet, up to 65536 entries.
+    struct ChangeReader {
+        std::uint64_t next = 0;  // entry number
+        bool missed = true;
+    };
+    void addChangeReader(ChangeReader& reader) { changeReaders_.push_back(&reader); }
+    void removeChangeReader(ChangeReader& reader) { std::erase(changeReaders_, &reader); }
+    // The entries since the reader's last read (a copy: a reader may cause more changes).
+    std::vector<Handle> readChanges(ChangeReader& reader);
+    void noteEntityChanged(Entity& entity);
 
     // Class-wide slots and lists of the game (static members) register how to empty them; the
     // host calls these when the run ends, so the next run starts as a new process would.
@@ -150,6 +178,25 @@ class Host {
     void forEachService(Fn&& fn);
     void runStartHooks();
     void runUpdateHooks();
+    // A list a component sits in: the list of a type (typeId) at one depth of its chain (slot),
+    // or one of the hook lists (typeId kHookList, slot kUpdateSlot...).
+    struct ListPlace {
+        std::uint32_t typeId;
+        std::uint32_t slot;
+        bool operator==(const ListPlace&) const = default;
+    };
+    static constexpr std::uint32_t kHookList = 0xffffffffu;
+    static constexpr std::uint32_t kUpdateSlot = ObjectType::kMaxDepth;
+    static constexpr std::uint32_t kGuiSlot = ObjectType::kMaxDepth + 1;
+    static constexpr std::uint32_t kStartSlot = ObjectType::kMaxDepth + 2;
+    std::vector<Component*>& listAt(ListPlace place);
+    template <class Fn>
+    void forEachPlace(const Component& c, Fn&& fn);
+    void listComponent(Component& c);
+    void enter(ListPlace place, Component& c);
+    void leave(ListPlace place, Component& c);
+    void compactLists();
+    void endJournalFrame();
     void completeDestructions();
     void destroyNow(Entity& entity);
     Entity& adopt(std::unique_ptr<Entity> root);  // into the scene, then creation hooks
@@ -174,7 +221,19 @@ class Host {
     std::optional<int> pendingLoad_;
     std::vector<std::unique_ptr<Entity>> sceneRoots_;
     std::vector<std::unique_ptr<Entity>> survivorRoots_;
-    std::vector<Ref<Component>> components_;  // creation order
+    // Per type id: the live components of that type or a derived one, in creation order; a
+    // destroyed one leaves nullptr until the frame's end compacts its lists.
+    std::vector<std::vector<Component*>> byType_;
+    std::vector<Component*> updaters_;    // listed components whose class has onUpdate
+    std::vector<Component*> guiDrawers_;  // the same for onGui
+    std::vector<Component*> unstarted_;   // listed and not yet started, creation order
+    std::vector<ListPlace> dirtyLists_;   // lists holding nullptr entries until the frame ends
+    std::vector<bool> listDirty_;         // whether a list is in dirtyLists_ (see Host::leave)
+    std::vector<Handle> changes_;         // entries journalBase_ onwards (entry numbers run on)
+    std::uint64_t journalBase_ = 0;
+    std::uint64_t journalRead_ = 0;  // the farthest any reader has read
+    std::vector<ChangeReader*> changeReaders_;
+    std::uint64_t purgedAt_ = 0;  // objects_.removals() at the scheduler's last purge
     std::vector<Ref<Entity>> pendingDestroy_;
     std::uint64_t lastEntityId_ = 0;
     std::vector<std::pair<const void*, std::function<void()>>> teardown_;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/ObjectType.h"
+
 namespace gf {
 
 class ObjectTable;
@@ -17,6 +19,8 @@ struct Handle {
 
 class Object {
   public:
+    using TypeSelf = Object;
+
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -24,11 +28,30 @@ class Object {
 
     Handle handle() const { return handle_; }
     ObjectTable* table() const { return table_; }
+    // The class the object was made as (see ObjectType.h).
+    const ObjectType& objectType() const { return *type_; }
+
+  protected:
+    // For the makers of objects: the class is known where the object is made, never looked up.
+    void setObjectType(const ObjectType& type) { type_ = &type; }
 
   private:
     friend class ObjectTable;
+    friend class Entity;
+    friend class TypeRegistry;
+    const ObjectType* type_ = &objectTypeOf<Object>();
     ObjectTable* table_ = nullptr;
     Handle handle_{};
 };
+
+// The object as a T when its stored type says it is one, else nullptr: a cast without RTTI.
+template <class T>
+T* objectCast(Object* o) {
+    return o != nullptr && o->objectType().isA(objectTypeOf<T>()) ? static_cast<T*>(o) : nullptr;
+}
+template <class T>
+const T* objectCast(const Object* o) {
+    return objectCast<T>(const_cast<Object*>(o));
+}
 
 }  // namespace gf

@@ -49,6 +49,7 @@ void ObjectTable::remove(Object& object) {
         }
         free_.push_back(h.index);
         --live_;
+        ++removals_;
     }
     object.table_ = nullptr;
     object.handle_ = Handle{};

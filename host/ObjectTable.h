@@ -20,6 +20,8 @@ class ObjectTable {
     void remove(Object& object);  // unregisters; called by ~Object
     Object* get(Handle handle) const;
     std::size_t liveCount() const { return live_; }
+    // How many objects have left the table so far: unchanged means every handle still resolves.
+    std::uint64_t removals() const { return removals_; }
 
   private:
     struct Slot {
@@ -29,6 +31,7 @@ class ObjectTable {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    std::uint64_t removals_ = 0;
 };
 
 }  // namespace gf

@@ -146,8 +146,8 @@ std::size_t Physics2DWorld::bodyCount() const {
 }
 
 void Physics2DWorld::onComponentDestroyed(Component& c) {
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) {
-        impl_->erase(col);
+    if (c.objectType().isA(objectTypeOf<Collider2D>())) {
+        impl_->erase(static_cast<Collider2D*>(&c));
     }
 }
 

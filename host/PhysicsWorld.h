@@ -1,6 +1,8 @@
 // PhysicsWorld: the 3D collision world that ray casts ask. Each collider of a live entity gets a
-// collision object; before every query their placements are brought up to date, and colliders
-// of inactive entities (or disabled colliders) are taken out. No dynamics run.
+// collision object; before every query the placements of those whose entity (or an ancestor)
+// moved, changed activity or switched a component are brought up to date, and colliders of
+// inactive entities (or disabled colliders) are taken out. A shape field changed from code
+// shows at the entity's next change (`entity.noteChanged()` makes one). No dynamics run.
 #pragma once
 
 #include <memory>
@@ -30,10 +32,13 @@ class PhysicsWorld : public Service {
     std::size_t objectCount() const;  // colliders currently in the world (active ones)
 
     void onComponentDestroyed(Component& c) override;
+    void onComponentListed(Component& c) override;
+
+    struct Impl;
 
   private:
-    struct Impl;
     void sync();
+    void syncAll();
     Host& host_;
     std::unique_ptr<Impl> impl_;
 };

@@ -34,7 +34,8 @@ class Ref {
         if constexpr (std::is_same_v<T, Object>) {
             return o;
         } else {
-            return dynamic_cast<T*>(o);
+            // The stored type says what the slot holds: a reused slot of another class is none.
+            return objectCast<T>(o);
         }
     }
     T* operator->() const { return get(); }

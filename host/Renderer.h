@@ -31,6 +31,9 @@ struct FieldCodec<ShapeName> {
 
 class Renderer : public Component {
   public:
+    using TypeSelf = Renderer;  // looked up as a base of its shapes
+    using TypeBase = Component;
+
     std::string shape = "box";
     Vec3 size{1.0f};
 

@@ -76,14 +76,17 @@ class Build {
             ctx_.at(std::string(".") + key, [&] { FieldCodec<T>::read(*it, out, ctx_); });
         }
     }
-    std::string here(const std::string& suffix) const {
-        return ctx_.path.empty() && suffix.starts_with(".") ? suffix.substr(1) : ctx_.path + suffix;
-    }
-    void at(const std::string& suffix, const std::function<void()>& fn) {
-        std::string saved = ctx_.path;
-        ctx_.path = here(suffix);
+    // The path grows and shrinks in place: every value of a scene passes through here.
+    template <class Fn>
+    void at(const std::string& suffix, Fn&& fn) {
+        const std::size_t saved = ctx_.path.size();
+        if (ctx_.path.empty() && suffix.starts_with(".")) {
+            ctx_.path.append(suffix, 1);
+        } else {
+            ctx_.path += suffix;
+        }
         fn();
-        ctx_.path = std::move(saved);
+        ctx_.path.resize(saved);
     }
 
     LoadContext ctx_;

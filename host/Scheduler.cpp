@@ -1,6 +1,9 @@
 // Timed sequences and delayed calls, resumed in frame step 5.
 #include "host/Scheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "host/Component.h"
 #include "host/Host.h"
 #include "host/TypeRegistry.h"
@@ -35,6 +38,7 @@ void Scheduler::start(Object& owner, Sequence sequence, double now) {
     Running r{Ref<Object>(&owner), h, now};
     if (step(r, now)) {
         sequences_.push_back(r);
+        earliest_ = std::min(earliest_, r.wakeAt);
     }
 }
 
@@ -44,7 +48,16 @@ void Scheduler::invoke(Component& owner, std::string op, float seconds, double n
 
 void Scheduler::resumeDue(double now) {
     // Only what existed when the pass began: a sequence started by a resumed one waits for its
-    // own wake time, even a wait of 0 (then it runs in the next frame).
+    // own wake time, even a wait of 0 (then it runs in the next frame). Most frames wake nobody:
+    // then the pass is skipped (a sequence whose owner went is freed at the end of the frame all
+    // the same, by purgeDead).
+    if (earliest_ <= now + kTimeSlack) {
+        resumeDueSequences(now);
+    }
+    resumeDueCalls(now);
+}
+
+void Scheduler::resumeDueSequences(double now) {
     std::size_t count = sequences_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (!sequences_[i].handle) {
@@ -63,7 +76,16 @@ void Scheduler::resumeDue(double now) {
         sequences_[i] = alive ? r : Running{};
     }
     std::erase_if(sequences_, [](const Running& r) { return !r.handle; });
+    earliest_ = std::numeric_limits<double>::infinity();
+    for (const Running& r : sequences_) {
+        earliest_ = std::min(earliest_, r.wakeAt);
+    }
+}
 
+void Scheduler::resumeDueCalls(double now) {
+    if (calls_.empty()) {
+        return;
+    }
     std::size_t callCount = calls_.size();
     std::vector<Call> due;
     std::vector<Call> later;
@@ -113,6 +135,7 @@ void Scheduler::clear() {
     }
     sequences_.clear();
     calls_.clear();
+    earliest_ = std::numeric_limits<double>::infinity();
 }
 
 }  // namespace gf

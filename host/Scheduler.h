@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Scheduler {
     // Resumes once; keeps it if it waits again. Returns false when it finished.
     static bool step(Running& r, double now);
 
+    void resumeDueSequences(double now);
+    void resumeDueCalls(double now);
+    double earliest_ = std::numeric_limits<double>::infinity();  // no sequence wakes before
     std::vector<Running> sequences_;
     std::vector<Call> calls_;
 };

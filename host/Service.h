@@ -18,6 +18,7 @@ class Service {
     virtual void onRender(Host&) {}      // step 6: scene, UI widgets, immediate-mode GUI
     virtual void onEndFrame(Host&) {}    // step 7, after destructions and any scene load
     virtual void onComponentDestroyed(Component&) {}  // just before a component is deleted
+    virtual void onComponentListed(Component&) {}     // a component joined the running world
 };
 
 }  // namespace gf

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/Collider.h"
+#include "host/ShapeField.h"
 #include "host/TypeRegistry.h"
 
 namespace gf {
@@ -10,11 +11,11 @@ class SphereCollider : public Collider {
   public:
     static void declare(TypeDecl<SphereCollider>& d);
 
-    Vec3 center{0.0f};
-    float radius = 0.5f;
+    ShapeField<Vec3> center{Vec3(0.0f)};
+    ShapeField<float> radius{0.5f};
 
     ColliderShape shape() const override { return ColliderShape::Sphere; }
-    Vec3 localCenter() const override { return center; }
+    Vec3 localCenter() const override { return center.get(); }
 };
 
 }  // namespace gf

@@ -193,7 +193,11 @@ class TypeRegistry {
     void add(const std::string& name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
-        info->make = [] { return std::make_unique<T>(); };
+        info->make = [] {
+            auto c = std::make_unique<T>();
+            c->setObjectType(objectTypeOf<T>());
+            return c;
+        };
         info->cppType = typeid(T);
         TypeDecl<T> decl(*info);
         T::declare(decl);

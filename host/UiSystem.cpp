@@ -18,9 +18,10 @@ namespace gf {
 namespace {
 
 bool isWidget(const Component& c) {
-    return dynamic_cast<const Panel*>(&c) != nullptr || dynamic_cast<const Text*>(&c) != nullptr ||
-           dynamic_cast<const Image*>(&c) != nullptr ||
-           dynamic_cast<const Button*>(&c) != nullptr || dynamic_cast<const Slider*>(&c) != nullptr;
+    const ObjectType& t = c.objectType();
+    return t.isA(objectTypeOf<Panel>()) || t.isA(objectTypeOf<Text>()) ||
+           t.isA(objectTypeOf<Image>()) || t.isA(objectTypeOf<Button>()) ||
+           t.isA(objectTypeOf<Slider>());
 }
 
 void collect(Host& host, Entity& e, const Canvas* canvas, std::vector<UiElement>& out) {
@@ -106,8 +107,11 @@ std::vector<UiElement> UiSystem::layout(Host& host) const {
 Button* UiSystem::buttonAt(Host& host, Vec2 screen) const {
     std::vector<UiElement> items = layout(host);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        auto* b = dynamic_cast<Button*>(it->widget);
-        if (b != nullptr && b->canPress() && it->rect.contains(screen)) {
+        if (!it->widget->objectType().isA(objectTypeOf<Button>())) {
+            continue;
+        }
+        auto* b = static_cast<Button*>(it->widget);
+        if (b->canPress() && it->rect.contains(screen)) {
             return covered(items, *b) ? nullptr : b;
         }
     }

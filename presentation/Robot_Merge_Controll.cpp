@@ -82,7 +82,7 @@ void Robot_Merge_Controll::ToggleFire() {
 void Robot_Merge_Controll::SetTeamColor(Entity& trans) {
     // Own material instances only: the shared material keeps its colour for other models.
     for (const auto& c : trans.components()) {
-        if (auto* renderer = dynamic_cast<Renderer*>(c.get())) {
+        if (auto* renderer = objectCast<Renderer>(c.get())) {
             renderer->setColor("_DyeColor", teamColor);
         }
     }

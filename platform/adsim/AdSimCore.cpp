@@ -100,6 +100,9 @@ void AdSimCore::advanceTo(double seconds) {
     {
         std::lock_guard lock(mutex_);
         hostNow_ = std::max(hostNow_, seconds);
+        if (!busy_ && !dueLocked()) {
+            return;  // nothing due: no need to wake the worker (this is every frame, mostly)
+        }
     }
     if (!config_.workerThread) {
         runDueHere();

@@ -110,17 +110,17 @@ void CanvasRenderer::draw(Host& host, Vec2 /*screenSize*/) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (const UiElement& e : elements) {
         ImGui::PushID(e.widget);
-        if (auto* panel = dynamic_cast<Panel*>(e.widget)) {
+        if (auto* panel = objectCast<Panel>(e.widget)) {
             drawPanel(list, toBox(e.rect), *panel);
-        } else if (auto* image = dynamic_cast<Image*>(e.widget)) {
+        } else if (auto* image = objectCast<Image>(e.widget)) {
             drawImage(list, e, *image);
-        } else if (auto* text = dynamic_cast<Text*>(e.widget)) {
+        } else if (auto* text = objectCast<Text>(e.widget)) {
             drawText(list, toBox(e.rect), text->text().c_str(),
                      static_cast<float>(text->fontSize) * e.canvas->scaleFactor(), text->color,
                      static_cast<int>(text->alignment), text->fontSize >= 28);
-        } else if (auto* button = dynamic_cast<Button*>(e.widget)) {
+        } else if (auto* button = objectCast<Button>(e.widget)) {
             drawButton(list, e, *button, *ui);
-        } else if (auto* slider = dynamic_cast<Slider*>(e.widget)) {
+        } else if (auto* slider = objectCast<Slider>(e.widget)) {
             drawSlider(list, e, *slider);
         }
         ImGui::PopID();

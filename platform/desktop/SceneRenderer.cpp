@@ -106,7 +106,7 @@ void SceneRenderer::collect(Host& host, const Camera& camera) {
             surfaces_.push_back({glm::inverse(world), Vec2(r->size.x, r->size.z) * 0.5f,
                                  e.position().y + halfHeight});
         }
-        if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
+        if (objectCast<SkinnedMeshRenderer>(r) != nullptr) {
             casters_.emplace_back(world, r->size);
         }
         DrawItem item{&meshFor(r->shape, r->size), e.worldMatrix(), color,
