@@ -11,7 +11,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 
-
 namespace gf {
 
 namespace {
@@ -47,6 +46,9 @@ int runDesktop(const AppOptions& options) {
         return kUsageError;
     }
     Host host(config);
+    if (prefsRefused(host)) {
+        return kUsageError;
+    }
     if (config.prefsPath.empty() && options.prefs != ":memory:") {
         host.log().warning("prefs: no per-user folder; keeping them in memory");
     }

@@ -19,6 +19,9 @@ HostConfig hostConfig(const AppOptions& options, const std::string& defaultPrefs
 // Registers every component type and adds the ad network (and, given a driver, its commands).
 // The back end adds its own services.
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
+// True when the host's preference store refused its path (a folder, a FIFO, a device...); says
+// why on standard error. The run then stops with the usage status, having touched nothing.
+bool prefsRefused(Host& host);
 // Runs the game headless under the scripted driver; returns the exit status.
 int runHeadless(const AppOptions& options);
 // Chooses the back end (headless until a desktop back end is built in) and runs the game.
