@@ -4,6 +4,7 @@
 // very path a player's mouse, finger or keyboard takes. docs/DESKTOP.md lists the commands.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ enum class ScriptStatus { Running, Finished, Failed };
 class DesktopScript {
   public:
     bool load(const std::string& path, std::string& error);
+    // The same from a stream; `path` names it in messages.
+    bool parse(std::istream& in, const std::string& path, std::string& error);
     bool loaded() const { return loaded_; }
 
     // Before each frame's events are polled: carries out commands until one needs a frame.
