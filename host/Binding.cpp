@@ -49,8 +49,9 @@ void FieldCodec<Binding>::read(const nlohmann::json& j, Binding& v, LoadContext&
     }
     for (const auto& [key, value] : j.items()) {
         if (key != "target" && key != "component" && key != "op" && key != "args") {
-            ctx.at("." + key,
-                   [&] { ctx.fail("one of target, component, op, args", nlohmann::json(key)); });
+            ctx.at("." + key, [&, &key = key] {
+                ctx.fail("one of target, component, op, args", nlohmann::json(key));
+            });
         }
     }
     Binding out;

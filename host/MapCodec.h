@@ -22,7 +22,7 @@ struct FieldCodec<std::map<std::string, T>> {
         std::map<std::string, T> out;
         for (const auto& [key, value] : j.items()) {
             T item{};
-            ctx.at("." + key, [&] { FieldCodec<T>::read(value, item, ctx); });
+            ctx.at("." + key, [&, &value = value] { FieldCodec<T>::read(value, item, ctx); });
             out[key] = std::move(item);
         }
         v = std::move(out);

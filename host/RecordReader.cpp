@@ -19,7 +19,8 @@ RecordReader::RecordReader(const nlohmann::json& j, LoadContext& ctx, const std:
             known = known || key == k;
         }
         if (!known) {
-            ctx.at(member(ctx, key), [&] { ctx.fail("one of " + list, nlohmann::json(key)); });
+            ctx.at(member(ctx, key),
+                   [&, &key = key] { ctx.fail("one of " + list, nlohmann::json(key)); });
         }
     }
 }

@@ -195,7 +195,7 @@ void Build::checkEntityKeys(const nlohmann::json& j) {
             known = known || key == k;
         }
         if (!known) {
-            at("." + key, [&] {
+            at("." + key, [&, &key = key] {
                 ctx_.fail(
                     "an entity key (id, name, tag, layer, active, position, rotation, scale, "
                     "children, components, template)",
@@ -387,7 +387,7 @@ bool SceneLoader::buildSceneJson(const nlohmann::json& scene, const std::string&
         }
         for (const auto& [key, value] : scene.items()) {
             if (key != "entities") {
-                ctx.at(key, [&] {
+                ctx.at(key, [&, &key = key] {
                     ctx.fail("only \"entities\" at the top level", nlohmann::json(key));
                 });
             }
