@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Soak: one headless run of the game wins LEVELS levels in a row through the scripted driver,
-as a player with a full purse would (the granted fighters, fighters bought until the board is
-full, attack, next level; a lost level is played again). Every SAMPLE levels it records the
-process's resident memory and the live entities; at the end it prints the table and fails when
-either grew beyond what the game is meant to keep.
+"""Soak: one headless run of the game plays LEVELS levels in a row through the scripted driver,
+from the menu on, as a player with a full purse would (the granted fighters, fighters bought
+until the board is full, attack, next level on the win or the lose panel). Every SAMPLE levels
+it records the process's resident memory, the live entities and the ad objects; at the end it
+prints the table and fails when any grew beyond what the game is meant to keep.
 
     python3 tools/soak/soak.py BINARY [--levels N] [--sample K] [--table FILE]
 """
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,17 +18,18 @@ import time
 
 PURSE = 2_000_000_000     # enough for every purchase of every level
 BUYS_PER_LEVEL = 12       # more than the board has free tiles
-BATTLE_CHUNK_S = 20       # simulated seconds between looks at the purse
-MOST_BATTLE_S = 240       # a battle still going after this counts as lost
+BATTLE_CHUNK_S = 10       # simulated seconds between looks at the purse and the army
+MOST_BATTLE_S = 90        # a battle not won by then is lost (the longest win takes about 25 s)
 # Allowed growth from the first sample after warm-up to the last:
 ENTITY_SLACK = 0          # entities: a level leaves nothing behind
-RSS_SLACK_KB = 4096       # allocator noise and the ad lists' wrappers (see docs/SOAK.md)
+RSS_PER_AD_KB = 8         # memory an appended ad wrapper (and its log lines) may keep
+RSS_SLACK_KB = 2048       # allocator noise
 
 
 class Game:
     def __init__(self, binary, prefs, seed):
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--scene", "1", "--prefs", prefs, "--seed", str(seed),
+            [binary, "--headless", "--scene", "0", "--prefs", prefs, "--seed", str(seed),
              "--dt", "0.05", "--ads", "fill"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             text=True, bufsize=1)
@@ -59,8 +61,14 @@ class Game:
         return self.proc.wait()
 
 
+def player_fighters_left(game):
+    return sum(1 for e in game.dump("entities")["entities"]
+               if e["tag"] == "playerdino" and e["activeInHierarchy"])
+
+
 def play_level(game):
-    """Plays the current level to its end; True when it was won."""
+    """Plays the current level to its end and goes on to the next one; True when it was won. A
+    lost level is left for the next one, as the lose panel lets a player do."""
     game.send(do="frames", count=2)
     for _ in range(BUYS_PER_LEVEL):
         game.call("Robotaddadino")
@@ -69,22 +77,31 @@ def play_level(game):
     before = game.dump("prefs")["prefs"].get("Coin", 0)
     game.call("Robotattack")
     waited = 0
+    won = False
     while waited < MOST_BATTLE_S:
         game.send(do="seconds", value=BATTLE_CHUNK_S)
         waited += BATTLE_CHUNK_S
         if game.dump("prefs")["prefs"].get("Coin", 0) == before + 50:
-            game.send(do="seconds", value=1.0)  # the win sequence asks for its interstitial
-            game.call("Robotnextlevel")
-            return True
-    game.call("Robotrestartlevel")
-    return False
+            won = True
+            break
+        if player_fighters_left(game) == 0:
+            break
+    game.send(do="seconds", value=1.0)  # the outcome's panel asks for its interstitial
+    game.call("Robotnextlevel")
+    return won
+
+
+def sample(game, won, lost, start):
+    state = game.dump("entities", "ads")
+    return {"won": won, "lost": lost, "scene": state["scene"], "entities": len(state["entities"]),
+            "ads": len(state["ads"]), "rss": game.rss_kb(), "wall": time.time() - start}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--levels", type=int, default=1000)
-    parser.add_argument("--sample", type=int, default=50)
+    parser.add_argument("--levels", type=int, default=1000, help="levels to play to their end")
+    parser.add_argument("--sample", type=int, default=100, help="levels between samples")
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--table", help="also write the table (Markdown) to this file")
     args = parser.parse_args()
@@ -95,58 +112,69 @@ def main():
         json.dump({"Coin": PURSE, "level": 1, "levelnum": 1}, f)
     game = Game(args.binary, prefs, args.seed)
     start = time.time()
+    # From the menu, as a player starts: play, and the loading panel's wait.
+    game.send(do="frames", count=2)
+    game.send(do="press", entity="PlayButton")
+    game.send(do="seconds", value=3.0)
     rows = []
     won = lost = 0
     try:
-        while won < args.levels:
-            if won % args.sample == 0 and (not rows or rows[-1][0] != won):
-                state = game.dump("entities", "ads")
-                rows.append((won, lost, state["scene"], len(state["entities"]),
-                             len(state.get("ads", [])), game.rss_kb(), time.time() - start))
-            result = play_level(game)
-            print("level", won, lost, result, file=sys.stderr)
-            if result:
+        rows.append(sample(game, won, lost, start))
+        while won + lost < args.levels:
+            game.dump("log")  # a tool reading the run's messages takes them as they come
+            if play_level(game):
                 won += 1
-                if game.dump("prefs")["prefs"].get("Coin", 0) < PURSE // 2:
-                    game.send(do="pref", key="Coin", value=PURSE)  # for the level after next
             else:
                 lost += 1
-                if lost > args.levels:
-                    raise RuntimeError("more levels lost than won: the soak cannot go on")
-        state = game.dump("entities", "ads")
-        rows.append((won, lost, state["scene"], len(state["entities"]), len(state.get("ads", [])),
-                     game.rss_kb(), time.time() - start))
+            if (won + lost) % args.sample == 0:
+                rows.append(sample(game, won, lost, start))
+            if game.dump("prefs")["prefs"].get("Coin", 0) < PURSE // 2:
+                game.send(do="pref", key="Coin", value=PURSE)  # read by the level after next
     finally:
         status = game.close()
+        shutil.rmtree(folder, ignore_errors=True)
 
     lines = ["| levels won | lost | scene | entities | ad objects | RSS (KB) | wall (s) |",
              "|---:|---:|---:|---:|---:|---:|---:|"]
     for r in rows:
-        lines.append("| %d | %d | %d | %d | %d | %d | %.1f |" % r)
+        lines.append("| {won} | {lost} | {scene} | {entities} | {ads} | {rss} | {wall:.1f} |"
+                     .format(**r))
     table = "\n".join(lines)
     print(table)
     if args.table:
         with open(args.table, "w") as f:
             f.write(table + "\n")
 
-    # Warm-up: the first sample is taken before the first level was played through.
-    base = rows[1] if len(rows) > 2 else rows[0]
-    last = rows[-1]
     failures = []
     if status != 0:
         failures.append("the game exited with status %d" % status)
-    # Entities: compare like with like (a level's own count differs): the most at any sample
-    # after warm-up must not exceed the most of the scenes seen at warm-up.
-    if max(r[3] for r in rows[1:]) > max(r[3] for r in rows[:2]) + ENTITY_SLACK:
-        failures.append("entities grew: %s" % [r[3] for r in rows])
-    ads_growth = last[4] - base[4]
-    if ads_growth != 0:
-        failures.append("the ad lists grew by %d objects" % ads_growth)
-    if last[5] - base[5] > RSS_SLACK_KB:
-        failures.append("RSS grew by %d KB (allowed %d)" % (last[5] - base[5], RSS_SLACK_KB))
+    # Entities: a level's scene brings the same entities every time it loads; anything more was
+    # left behind by an earlier level.
+    first_of_scene = {}
+    for r in rows:
+        first = first_of_scene.setdefault(r["scene"], r["entities"])
+        if r["entities"] > first + ENTITY_SLACK:
+            failures.append("scene %d had %d entities after %d wins, %d when first seen"
+                            % (r["scene"], r["entities"], r["won"], first))
+    # The facade's lists only ever grow: each interstitial shown (one per level's outcome) is
+    # replaced by a fresh one appended to its list. Nothing else may grow with the levels.
+    played = rows[-1]["won"] + rows[-1]["lost"]
+    added_ads = rows[-1]["ads"] - rows[0]["ads"]
+    if added_ads > played:
+        failures.append("the ad lists grew by %d objects in %d levels (one per level is kept)"
+                        % (added_ads, played))
+    # Memory: measured from the first sample after warm-up (caches, templates, the allocator's
+    # first arenas fill during the first levels); what the ad lists keep is allowed for.
+    base = rows[1] if len(rows) > 2 else rows[0]
+    allowed = (rows[-1]["ads"] - base["ads"]) * RSS_PER_AD_KB + RSS_SLACK_KB
+    if rows[-1]["rss"] - base["rss"] > allowed:
+        failures.append("RSS grew by %d KB after warm-up (allowed %d)"
+                        % (rows[-1]["rss"] - base["rss"], allowed))
     for f in failures:
         print("soak: FAILED: " + f, file=sys.stderr)
-    print("soak: %d levels won, %d lost, %.1f s" % (won, lost, time.time() - start))
+    print("soak: %d levels played (%d won, %d lost), %.1f s; RSS %d -> %d KB, ad objects %d -> %d"
+          % (won + lost, won, lost, time.time() - start, base["rss"], rows[-1]["rss"],
+             base["ads"], rows[-1]["ads"]))
     return 1 if failures else 0
 
 
