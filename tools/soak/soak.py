@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Soak: one headless run of the game plays LEVELS levels in a row through the scripted driver,
 from the menu on, as a player with a full purse would (the granted fighters, fighters bought
-until the board is full, attack, next level on the win or the lose panel). Every SAMPLE levels
+until the board is full, attack, next level; after a loss too). Every SAMPLE levels
 it records the process's resident memory, the live entities and the ad objects; at the end it
 prints the table and fails when any grew beyond what the game is meant to keep.
 
@@ -67,8 +67,7 @@ def player_fighters_left(game):
 
 
 def play_level(game):
-    """Plays the current level to its end and goes on to the next one; True when it was won. A
-    lost level is left for the next one, as the lose panel lets a player do."""
+    """Plays the current level to its end and goes on to the next one; True when it was won."""
     game.send(do="frames", count=2)
     for _ in range(BUYS_PER_LEVEL):
         game.call("Robotaddadino")
@@ -87,7 +86,13 @@ def play_level(game):
         if player_fighters_left(game) == 0:
             break
     game.send(do="seconds", value=1.0)  # the outcome's panel asks for its interstitial
-    game.call("Robotnextlevel")
+    if won:
+        game.send(do="press", entity="NextLevelButton")
+        game.send(do="frames", count=2)
+    else:
+        # The lose panel offers retry and restart only; a player stuck on a level would never
+        # see the others, so the soak calls the next-level operation itself.
+        game.call("Robotnextlevel")
     return won
 
 
