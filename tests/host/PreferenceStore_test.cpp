@@ -398,8 +398,9 @@ TEST_F(Prefs, KillDuringSavesNeverLosesWhatWasReportedSaved) {
             quiet.setEcho(false);
             PreferenceStore store(quiet, file);
             for (;;) {
+                // Both from the purse, so that a kill between the two saves cannot carry over.
                 int coin = store.getInt("Coin", 10) + 50;
-                int levelNum = store.getInt("levelnum", 1) + 1;
+                int levelNum = (coin - 10) / 50 + 1;
                 bool saved = store.setInt("Coin", coin) && store.setInt("levelnum", levelNum) &&
                              store.setInt("level", levelNum % 14 + 1);
                 int report[2] = {coin, levelNum};
@@ -437,7 +438,7 @@ TEST_F(Prefs, KillDuringSavesNeverLosesWhatWasReportedSaved) {
         // One whole state or the next: the coins of a win are saved just before its level.
         int wins = (after.getInt("Coin", 0) - 10) / 50;
         EXPECT_EQ((after.getInt("Coin", 0) - 10) % 50, 0);
-        EXPECT_THAT(after.getInt("levelnum", 0) - 1, ::testing::AnyOf(wins, wins - 1));
+        EXPECT_THAT(after.getInt("levelnum", 0), ::testing::AnyOf(wins + 1, wins));
         EXPECT_THAT(listing(dir + "/sub"), ElementsAre("prefs.json"));
     }
 }
