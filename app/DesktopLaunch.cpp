@@ -56,6 +56,9 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
     }
     game.host = std::make_unique<Host>(config);
     Host& host = *game.host;
+    if (prefsRefused(host)) {
+        return kUsageError;
+    }
     if (config.prefsPath.empty() && options.prefs != ":memory:") {
         host.log().warning("prefs: no per-user folder; keeping them in memory");
     }

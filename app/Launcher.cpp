@@ -64,6 +64,15 @@ std::string defaultPrefsPath() {
     return {};
 }
 
+bool prefsRefused(Host& host) {
+    if (!host.prefs().refused()) {
+        return false;
+    }
+    std::cerr << "gearfuse: " << host.prefs().refusal()
+              << "; it was left as it is. Give --prefs a regular file, or :memory:." << std::endl;
+    return true;
+}
+
 void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
     if (host.types().find("Camera") == nullptr) {  // the host may have registered them already
         registerBuiltins(host.types());
@@ -98,6 +107,9 @@ int runHeadless(const AppOptions& options) {
     }
     bool prefsInMemory = config.prefsPath.empty();
     Host host(config);
+    if (prefsRefused(host)) {
+        return kUsageError;
+    }
     if (prefsInMemory && options.prefs != ":memory:") {
         host.log().warning("prefs: no per-user folder (HOME is not set); keeping them in memory");
     }

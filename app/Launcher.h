@@ -22,6 +22,9 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
 // Makes the run-wide entities of assets/run.json (sound manager, win burst) before the first
 // scene, so that any first scene has them; a damaged run file is logged and play goes on.
 void spawnRunServices(Host& host);
+// True when the host's preference store refused its path (a folder, a FIFO, a device...); says
+// why on standard error. The run then stops with the usage status, having touched nothing.
+bool prefsRefused(Host& host);
 // Runs the game headless under the scripted driver; returns the exit status.
 int runHeadless(const AppOptions& options);
 // Chooses the back end (headless until a desktop back end is built in) and runs the game.

@@ -46,6 +46,10 @@ bool DesktopScript::load(const std::string& path, std::string& error) {
         error = "cannot read script " + path;
         return false;
     }
+    return parse(in, path, error);
+}
+
+bool DesktopScript::parse(std::istream& in, const std::string& path, std::string& error) {
     std::string text;
     int line = 0;
     while (std::getline(in, text)) {
@@ -87,13 +91,16 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
         const Command& command = commands_[next_++];
         const std::string op = command.json["do"].get<std::string>();
         if (op == "frames") {
-            int count = command.json.value("count", 1);
-            if (count < 0) {
-                fail(command, "\"count\" must not be negative");
+            // A count that is not a whole number in range would throw or overflow below.
+            const nlohmann::json count = command.json.value("count", nlohmann::json(1));
+            if (!count.is_number_integer() || count.get<std::int64_t>() < 0 ||
+                count.get<std::int64_t>() > kMaxWaitFrames) {
+                fail(command, "\"count\" must be a whole number of frames from 0 to " +
+                                  std::to_string(kMaxWaitFrames));
                 return ScriptStatus::Failed;
             }
-            if (count > 0) {
-                framesLeft_ = count - 1;
+            if (count.get<std::int64_t>() > 0) {
+                framesLeft_ = count.get<int>() - 1;
                 return ScriptStatus::Running;
             }
             continue;

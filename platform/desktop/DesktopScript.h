@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ enum class ScriptStatus { Running, Paused, Finished, Failed };
 class DesktopScript {
   public:
     bool load(const std::string& path, std::string& error);
+    // The same from a stream; `path` names it in messages.
+    bool parse(std::istream& in, const std::string& path, std::string& error);
     bool loaded() const { return loaded_; }
     // The device a "wait" for a sound asks (null: no sound plays, such a wait is over at once).
     void setAudio(OpenAlAudioBackend* audio) { audio_ = audio; }

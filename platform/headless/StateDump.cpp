@@ -5,6 +5,7 @@
 //        | names (findEntity) | paths (lookup, lookupEntity, navigate)
 #include "platform/headless/StateDump.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "host/Entity.h"
@@ -155,6 +156,9 @@ nlohmann::json StateDump::entityJson(const Entity& e) const {
 
 nlohmann::json StateDump::componentsOf(const Entity& e) const {
     nlohmann::json out = nlohmann::json::object();
+    // How many of each type are named so far: the next "Type#n" starts from there, so an entity
+    // with thousands of one type is dumped in linear time, not in a walk over the names taken.
+    std::map<std::string, int> named;
     for (const auto& c : e.components()) {
         const TypeInfo* info = host_.types().typeOf(*c);
         if (info == nullptr) {
@@ -172,10 +176,12 @@ nlohmann::json StateDump::componentsOf(const Entity& e) const {
             fields["enabled"] = c->enabled();
         }
         // A second component of the same type on one entity is "Type#1", and so on.
-        std::string key = info->name;
-        for (int n = 1; out.contains(key); ++n) {
-            key = info->name + "#" + std::to_string(n);
+        int& n = named[info->name];
+        std::string key = n == 0 ? info->name : info->name + "#" + std::to_string(n);
+        while (out.contains(key)) {
+            key = info->name + "#" + std::to_string(++n);
         }
+        ++n;
         out[key] = std::move(fields);
     }
     return out;

@@ -1,6 +1,6 @@
-// The desktop script's "wait": it goes on once the entity (and its field's value) is there, the
-// seconds have passed or the sound is over, and stops the run, naming the line, when the frames
-// or seconds run out or the command is malformed.
+// The desktop script's "wait" and "frames": a wait goes on once the entity (and its field's value)
+// is there, the seconds have passed or the sound is over, and stops the run, naming the line, when
+// the frames or seconds run out or the command is malformed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
             "FieldEquals",
             R"({"do": "wait", "entity": "LevelNumText", "component": "Text", "field": "text", "equals": "Level 1", "max": 30})",
             0, ""},
+        WaitCase{"FramesCountNotANumber", R"({"do": "frames", "count": "many"})", 2,
+                 "script line 2: \"count\" must be a whole number of frames from 0 to 1000000"},
+        WaitCase{"FramesCountHuge", R"({"do": "frames", "count": 1e12})", 2,
+                 "script line 2: \"count\" must be a whole number of frames"},
         WaitCase{"NoSuchEntity", R"({"do": "wait", "entity": "Nobody", "max": 5})", 2,
                  "script line 2: still waiting after 5 frames"},
         WaitCase{

@@ -267,5 +267,20 @@ TEST_F(Driver, OtherPartsAddCommandsAndDumpSections) {
     EXPECT_EQ(out[1]["audio"], json::array());
 }
 
+// Many components of one type on one entity: each keeps its own name, in order. A fuzzed scene
+// once made the dump's naming walk quadratic; tools/bench/state_dump_bench.cpp measures it.
+TEST_F(Driver, DumpNamesEveryComponentOfOneTypeInOrder) {
+    Entity& crowded = host.createEntity("Crowded");
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i) {
+        crowded.addComponent<Counter>().count = i;
+    }
+    json components = driver.state().entityJson(crowded)["components"];
+    ASSERT_EQ(components.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(components["Counter"]["count"], 0);
+    EXPECT_EQ(components["Counter#1"]["count"], 1);
+    EXPECT_EQ(components["Counter#2999"]["count"], 2999);
+}
+
 }  // namespace
 }  // namespace gf::test

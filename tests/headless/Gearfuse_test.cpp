@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,46 @@ TEST_F(Gearfuse, PreferenceFileCarriesOverToTheNextRun) {
     ASSERT_EQ(gearfuse(flags, "{\"do\": \"pref\", \"key\": \"level\", \"value\": 4}\n").status, 0);
     Outcome r = gearfuse(flags, "{\"do\": \"expect\", \"path\": \"prefs.level\", \"equals\": 4}\n");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// What a player or a tool might hand to --prefs, made in a scratch folder: a FIFO or a folder
+// stops the run with one message and stays as it was; a link is followed and its target saved.
+TEST_F(Gearfuse, PrefsThatAreNotARegularFileStopTheRunAndStayAsTheyWere) {
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir + "/link-to-fifo");
+    fs::create_directories(dir + "/folder");
+    const std::string save = "{\"do\": \"pref\", \"key\": \"Coin\", \"value\": 60}\n";
+    const struct {
+        const char* name;
+        fs::file_type type;
+        std::string says;
+    } cases[] = {
+        {"fifo", fs::file_type::fifo, fifo + " is a FIFO"},
+        {"link-to-fifo", fs::file_type::symlink, "link-to-fifo (a link to " + fifo + ") is a FIFO"},
+        {"folder", fs::file_type::directory, "folder is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir + "/" + c.name;
+        Outcome r = gearfuse("--headless --assets tests/headless/fixtures --prefs " + path, save);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, HasSubstr("gearfuse: preference file "));
+        EXPECT_THAT(r.err, HasSubstr(c.says));
+        EXPECT_THAT(r.err, HasSubstr("it was left as it is"));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+
+    std::string target = dir + "/real.json";
+    fs::create_symlink("real.json", dir + "/link-to-file");
+    std::string flags =
+        "--headless --assets tests/headless/fixtures --prefs " + dir + "/link-to-file";
+    ASSERT_EQ(gearfuse(flags, save).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir + "/link-to-file"));
+    EXPECT_EQ(nlohmann::json::parse(slurp(target)), nlohmann::json::parse(R"({"Coin": 60})"));
 }
 
 TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {

@@ -1,0 +1,183 @@
+// The fuzz targets of the engine core, the preference store and the headless driver. Every
+// input gets a fresh host, so that a find replays alone.
+#include "tools/fuzz/FuzzTargets.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "app/Launcher.h"
+#include "host/EntityTemplate.h"
+#include "host/Host.h"
+#include "host/PreferenceStore.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/ServiceCommands.h"
+
+#ifndef GEARFUSE_ASSETS_DIR
+#define GEARFUSE_ASSETS_DIR "assets"
+#endif
+
+namespace gf::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+constexpr int kSceneFrames = 3;
+constexpr std::size_t kMostScriptLines = 64;
+constexpr long kMostFramesPerLine = 120;
+constexpr double kMostSecondsPerLine = 2.0;
+
+// A folder of this process's own under the temporary folder, made once and removed at exit.
+struct Scratch {
+    Scratch()
+        : dir((fs::temp_directory_path() / ("gearfuse_fuzz_" + std::to_string(::getpid())))
+                  .string()) {
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/assets/scenes");
+        fs::copy(std::string(GEARFUSE_ASSETS_DIR) + "/templates", dir + "/assets/templates",
+                 fs::copy_options::recursive);
+        fs::create_directories(dir + "/prefs");
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+const std::string& scratch() {
+    static const Scratch folder;
+    return folder.dir;
+}
+
+void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// A host as a headless run has it: every component type, the headless services and the ad
+// network in manual mode (no worker timing). Messages stay quiet.
+struct Run {
+    explicit Run(const std::string& assets) : host(config(assets)), driver(host, dumps, messages) {
+        installBuiltinHeadlessServices(host);
+        addBuiltinServiceCommands(driver);
+        AppOptions options;
+        options.ads = "manual";
+        setUpHost(host, options, &driver);
+    }
+    static HostConfig config(const std::string& assets) {
+        HostConfig c;
+        c.assetsDir = assets;
+        c.logToStderr = false;
+        return c;
+    }
+    Host host;
+    std::ostringstream dumps;
+    std::ostringstream messages;
+    HeadlessDriver driver;
+};
+
+// A line that would run many frames (or frames of a tiny dt) is skipped: an input that asks for
+// an hour of play is slow, not broken.
+bool quick(const std::string& line) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object() || !j.contains("do") || !j["do"].is_string()) {
+        return true;
+    }
+    const std::string& op = j["do"].get_ref<const std::string&>();
+    if (op != "frames" && op != "seconds") {
+        return true;
+    }
+    if (j.contains("dt")) {
+        return false;
+    }
+    const char* amount = op == "frames" ? "count" : "value";
+    if (!j.contains(amount) || !j[amount].is_number()) {
+        return true;  // refused by the driver itself
+    }
+    double limit = op == "frames" ? static_cast<double>(kMostFramesPerLine) : kMostSecondsPerLine;
+    return j[amount].get<double>() <= limit;
+}
+
+}  // namespace
+
+void require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz: broken: %s\n", what);
+        std::abort();
+    }
+}
+
+void sceneAndTemplate(const std::uint8_t* data, std::size_t size) {
+    const std::string assets = scratch() + "/assets";
+    writeFile(assets + "/scenes/01_fuzz.json", data, size);
+    writeFile(assets + "/templates/zz_fuzz.json", data, size);
+    Run run(assets);
+    run.host.setSceneTable({{1, "scenes/01_fuzz.json"}});
+    if (run.host.loadScene(1)) {
+        for (int i = 0; i < kSceneFrames; ++i) {
+            run.host.step(kDt);
+        }
+        run.driver.writeDump(run.driver.state().dump());
+    }
+    std::string error;
+    auto tpl = run.host.loader().loadTemplate("templates/zz_fuzz.json", error);
+    require(tpl != nullptr || !error.empty(), "a refused template says why");
+    if (tpl != nullptr) {
+        run.host.instantiate(*tpl, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        run.host.step(kDt);
+        run.driver.writeDump(run.driver.state().dump());
+    }
+}
+
+void preferenceFile(const std::uint8_t* data, std::size_t size) {
+    const std::string folder = scratch() + "/prefs";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::remove_all(entry.path());
+    }
+    const std::string file = folder + "/prefs.json";
+    writeFile(file, data, size);
+    Log log;
+    log.setEcho(false);
+    PreferenceStore store(log, file);
+    require(!store.refused(), "a regular file is never refused");
+    std::map<std::string, int> values = store.all();
+    require(store.setInt("Coin", 60), "a save into a writable folder works");
+    values["Coin"] = 60;
+    LogCapture lines(log);
+    PreferenceStore again(log, file);
+    require(again.all() == values, "a saved store loads with the same values");
+    require(lines.lines().empty(), "a saved store loads without a warning");
+}
+
+void driverScript(const std::uint8_t* data, std::size_t size) {
+    Run run(GEARFUSE_ASSETS_DIR);
+    run.host.discoverScenes();
+    require(run.host.loadScene(1), "the first level loads");
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::string line;
+    for (std::size_t number = 1; number <= kMostScriptLines && std::getline(in, line); ++number) {
+        if (!quick(line)) {
+            continue;
+        }
+        int status = run.driver.runLine(line, number);
+        require(status <= HeadlessDriver::kBadCommand, "a line ends the run with 0, 1 or 2");
+        if (status >= 0) {
+            require(!run.messages.str().empty(), "a stopped run says why");
+            return;
+        }
+    }
+}
+
+}  // namespace gf::fuzz

@@ -1,0 +1,25 @@
+// What each fuzz target does with one input. libFuzzer calls these through fuzz_main.cpp (the
+// fuzz preset); tests/fuzz replays the seeds and every saved find through them in the normal
+// suite. Each returns normally or aborts with a message when an invariant of the code fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gf::fuzz {
+
+// The input as a scene file and as an entity template of a scratch assets folder (beside the
+// game's own templates): loaded, a few frames run, the state dumped.
+void sceneAndTemplate(const std::uint8_t* data, std::size_t size);
+// The input as a preference file: loaded, saved, loaded again, with the same values.
+void preferenceFile(const std::uint8_t* data, std::size_t size);
+// The input as a driver script for the first level; commands that would run many frames are
+// skipped so that an input stays quick.
+void driverScript(const std::uint8_t* data, std::size_t size);
+// The input as a desktop script, parsed (no window).
+void desktopScript(const std::uint8_t* data, std::size_t size);
+
+// Aborts with `what` on standard error unless `holds`: the fuzzer keeps the input as a find.
+void require(bool holds, const char* what);
+
+}  // namespace gf::fuzz
