@@ -1,19 +1,25 @@
 #include "host/FloatText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace gf {
 
 namespace {
 
+// The longest fixed form of a double: sign, 309 digits, the point and 1074 decimals.
+constexpr std::size_t kLongestFixed = 1 + 309 + 1 + 1074;
+
 std::string printed(double value, int decimals) {
-    int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-    return std::string(buffer.data(), static_cast<std::size_t>(size));
+    std::array<char, kLongestFixed + 1> buffer{};
+    const int size = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    if (size < 0) {
+        return {};
+    }
+    return std::string(buffer.data(), std::min(static_cast<std::size_t>(size), kLongestFixed));
 }
 
 }  // namespace
