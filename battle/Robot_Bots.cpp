@@ -21,6 +21,8 @@ constexpr float kHitDamage = 0.1f;
 // Ten float steps of 0.1 leave about 1e-7 of a full meter; that is an empty meter, not a
 // fighter that needs an eleventh hit.
 constexpr float kEmptyMeter = 1e-4f;
+// Hits closer together than this are heard as one: the fastest kinds strike nearly every frame.
+constexpr double kHitSoundGap = 0.06;
 }  // namespace
 
 Ref<Robot_Bots> Robot_Bots::instance;
@@ -168,7 +170,7 @@ void Robot_Bots::Robotattack() {
         Image* victimMeter = victim->meter.get();
         const float before = victimMeter != nullptr ? victimMeter->fillAmount() : 0.0f;
         victim->Robotmeterchange();
-        Robot_AudioManager::Play("hit");
+        Robot_AudioManager::PlaySpaced("hit", kHitSoundGap);
         showHit(*target, victimMeter, before);
     }
     startSequence(attackcall());

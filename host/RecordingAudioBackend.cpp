@@ -45,6 +45,9 @@ void RecordingAudioBackend::setLoop(Voice voice, bool loop) {
 
 void RecordingAudioBackend::record(Voice voice, const char* event) {
     const VoiceState& s = voices_.at(voice);
+    if (calls_.size() >= kMaxCalls) {
+        calls_.pop_front();
+    }
     calls_.push_back(
         RecordedAudioCall{voice, s.clip ? s.clip->name() : std::string(), event, s.gain, s.pitch});
 }

@@ -3,6 +3,7 @@
 // state in frame time (a clip that is not looping ends after its duration divided by pitch).
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +35,9 @@ class RecordingAudioBackend : public AudioBackend {
     bool isPlaying(Voice voice) const override;
     void update(float dt) override;
 
-    const std::vector<RecordedAudioCall>& calls() const { return calls_; }
+    // The latest calls, oldest first: a long headless run keeps only the last kMaxCalls.
+    static constexpr std::size_t kMaxCalls = 1024;
+    const std::deque<RecordedAudioCall>& calls() const { return calls_; }
     std::size_t voiceCount() const { return voices_.size(); }
     // Seconds of clip played by the voice since its last play (0 for unknown voices).
     float position(Voice voice) const;
@@ -50,7 +53,7 @@ class RecordingAudioBackend : public AudioBackend {
     };
     void record(Voice voice, const char* event);
     std::map<Voice, VoiceState> voices_;
-    std::vector<RecordedAudioCall> calls_;
+    std::deque<RecordedAudioCall> calls_;
     Voice next_ = 1;
 };
 

@@ -123,6 +123,20 @@ void Robot_AudioManager::Play(const std::string& sound) {
     }
 }
 
+void Robot_AudioManager::PlaySpaced(const std::string& sound, double gap) {
+    Robot_AudioManager* manager = instance.get();
+    if (manager == nullptr) {
+        return;
+    }
+    const double now = manager->host().time();
+    auto [it, first] = manager->lastSpaced_.try_emplace(sound, now);
+    if (!first && now - it->second < gap) {
+        return;
+    }
+    it->second = now;
+    manager->RobotPlaysound(sound);
+}
+
 bool Robot_AudioManager::soundOn() const {
     return host().prefs().getInt(kSoundKey, 1) != 0;
 }

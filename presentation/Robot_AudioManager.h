@@ -3,6 +3,7 @@
 // scene loads and serves the whole run.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class Robot_AudioManager : public Component {
 
     // What game code calls: plays through the run's manager, and does nothing without one.
     static void Play(const std::string& sound);
+    // The same, unless this sound was started this way less than `gap` seconds of game time ago:
+    // a battle of fast fighters lands a hit nearly every frame, and a sound restarted every frame
+    // is a buzz, not a hit.
+    static void PlaySpaced(const std::string& sound, double gap);
 
     // The player's switches, kept in the preference store (1 on, 0 off; on when absent).
     // Looping entries are music, the others sounds. A switched-off entry still plays, at no
@@ -72,6 +77,7 @@ class Robot_AudioManager : public Component {
     Robot_Sound* entry(const std::string& sound);
     float switchGain(const Robot_Sound& s) const;  // 1, or 0 when its switch is off
     void applySwitches();  // sets the sources' volumes to their switches at once
+    std::map<std::string, double> lastSpaced_;  // game time of each sound's last spaced start
 };
 
 }  // namespace gf

@@ -81,6 +81,29 @@ TEST_F(AudioManagerTest, OnlyTheFirstOfTwoSameNamedEntriesPlaysAndPauses) {
     EXPECT_FALSE(manager().sounds[1].source->isPlaying());
 }
 
+TEST_F(AudioManagerTest, SpacedPlaysOfOneSoundComeAtMostOncePerGapOfGameTime) {
+    ASSERT_TRUE(loadSceneJson(managerScene("Sounds", {sound("hit", "h"), sound("pop", "p")})));
+    audio().takeEvents();
+    const auto plays = [&] {
+        std::size_t n = 0;
+        for (const AudioEvent& e : audio().takeEvents()) {
+            n += e.event == "play" ? 1 : 0;
+        }
+        return n;
+    };
+    // A hit every frame for half a second at 60 Hz: one start per 0.1 s gap, frame-exact.
+    for (int i = 0; i < 30; ++i) {
+        Robot_AudioManager::PlaySpaced("hit", 0.1);
+        frames(1);
+    }
+    EXPECT_EQ(plays(), 5u);
+    // Another sound keeps its own spacing, and plain plays are never held back.
+    Robot_AudioManager::PlaySpaced("pop", 0.1);
+    Robot_AudioManager::Play("hit");
+    Robot_AudioManager::Play("hit");
+    EXPECT_EQ(plays(), 3u);
+}
+
 TEST_F(AudioManagerTest, ZeroSpreadsGiveExactlyTheBaseVolumeAndPitch) {
     ASSERT_TRUE(loadSceneJson(managerScene(
         "Sounds",

@@ -126,7 +126,8 @@ def main():
     try:
         rows.append(sample(game, won, lost, start))
         while won + lost < args.levels:
-            game.dump("log")  # a tool reading the run's messages takes them as they come
+            # A tool reading the run's messages and sounds takes them as they come.
+            game.dump("log", "audio")
             if play_level(game):
                 won += 1
             else:
