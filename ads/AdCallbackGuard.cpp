@@ -1,7 +1,7 @@
 // Moving guarded callbacks onto the main thread.
 #include "ads/AdCallbackGuard.h"
 
-#include "host/MainThreadExecutor.h"
+#include "host/core/MainThreadExecutor.h"
 
 namespace gf {
 

@@ -8,10 +8,10 @@
 //   run bookkeeping ................... joinRun, resetClassWide, unitReports
 #include "ads/AdManager.h"
 
-#include "host/AdSdk.h"
-#include "host/AdService.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/adsdk/AdSdk.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

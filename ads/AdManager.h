@@ -22,11 +22,11 @@
 #include "ads/RewardAction.h"
 #include "ads/RewardedInterstitialObject.h"
 #include "ads/RewardedVideoObject.h"
-#include "host/AdInitializationStatus.h"
-#include "host/AdUnitReport.h"
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/adsdk/AdInitializationStatus.h"
+#include "host/adsdk/AdUnitReport.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

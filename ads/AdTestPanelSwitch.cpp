@@ -1,8 +1,8 @@
 // The ad test panel's key and flag.
 #include "ads/AdTestPanelSwitch.h"
 
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

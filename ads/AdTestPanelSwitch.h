@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

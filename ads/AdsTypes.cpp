@@ -5,7 +5,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdTestPanelSwitch.h"
 #include "ads/DemoCalling.h"
-#include "host/TypeRegistry.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

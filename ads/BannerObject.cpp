@@ -1,9 +1,9 @@
 // Banner ad unit wrapper: request, notifications, show and hide.
 #include "ads/BannerObject.h"
 
-#include "host/AdSdk.h"
-#include "host/AdService.h"
-#include "host/Host.h"
+#include "host/adsdk/AdSdk.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

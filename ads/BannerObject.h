@@ -12,9 +12,9 @@
 
 #include "ads/AdCallbackGuard.h"
 #include "ads/BannerAdPosition.h"
-#include "host/AdError.h"
-#include "host/AdRequest.h"
-#include "host/BannerView.h"
+#include "host/adsdk/AdError.h"
+#include "host/adsdk/AdRequest.h"
+#include "host/adsdk/BannerView.h"
 
 namespace gf {
 

@@ -2,7 +2,7 @@
 #include "ads/DemoCalling.h"
 
 #include "ads/AdManager.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

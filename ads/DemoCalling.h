@@ -2,8 +2,8 @@
 // button. It has no fields.
 #pragma once
 
-#include "host/Component.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -1,9 +1,9 @@
 // Interstitial ad unit wrapper: request, show, notifications, retry and reload.
 #include "ads/InterstitialObject.h"
 
-#include "host/AdSdk.h"
-#include "host/AdService.h"
-#include "host/Host.h"
+#include "host/adsdk/AdSdk.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "ads/AdCallbackGuard.h"
-#include "host/AdError.h"
-#include "host/AdRequest.h"
-#include "host/Component.h"
-#include "host/InterstitialAd.h"
-#include "host/Sequence.h"
+#include "host/adsdk/AdError.h"
+#include "host/adsdk/AdRequest.h"
+#include "host/adsdk/InterstitialAd.h"
+#include "host/core/Component.h"
+#include "host/core/Sequence.h"
 
 namespace gf {
 

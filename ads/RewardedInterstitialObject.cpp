@@ -1,9 +1,9 @@
 // Rewarded interstitial ad unit wrapper: load, hold, show with a reward action on the main thread.
 #include "ads/RewardedInterstitialObject.h"
 
-#include "host/AdSdk.h"
-#include "host/AdService.h"
-#include "host/Host.h"
+#include "host/adsdk/AdSdk.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

@@ -14,10 +14,10 @@
 
 #include "ads/AdCallbackGuard.h"
 #include "ads/RewardAction.h"
-#include "host/AdError.h"
-#include "host/AdRequest.h"
-#include "host/Component.h"
-#include "host/RewardedInterstitialAd.h"
+#include "host/adsdk/AdError.h"
+#include "host/adsdk/AdRequest.h"
+#include "host/adsdk/RewardedInterstitialAd.h"
+#include "host/core/Component.h"
 
 namespace gf {
 

@@ -2,10 +2,10 @@
 // reload.
 #include "ads/RewardedVideoObject.h"
 
-#include "host/AdSdk.h"
-#include "host/AdService.h"
-#include "host/FloatText.h"
-#include "host/Host.h"
+#include "host/adsdk/AdSdk.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/FloatText.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

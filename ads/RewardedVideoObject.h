@@ -15,12 +15,12 @@
 
 #include "ads/AdCallbackGuard.h"
 #include "ads/RewardAction.h"
-#include "host/AdError.h"
-#include "host/AdRequest.h"
-#include "host/AdReward.h"
-#include "host/Component.h"
-#include "host/RewardedAd.h"
-#include "host/Sequence.h"
+#include "host/adsdk/AdError.h"
+#include "host/adsdk/AdRequest.h"
+#include "host/adsdk/AdReward.h"
+#include "host/adsdk/RewardedAd.h"
+#include "host/core/Component.h"
+#include "host/core/Sequence.h"
 
 namespace gf {
 

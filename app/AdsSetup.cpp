@@ -2,8 +2,8 @@
 // and, when a driver runs, its `ad` command and "ads" dump section.
 #include "app/AdsSetup.h"
 
-#include "host/AdService.h"
-#include "host/Host.h"
+#include "host/adsdk/AdService.h"
+#include "host/core/Host.h"
 #include "platform/adsim/AdSimDriverSupport.h"
 #include "platform/adsim/AdSimService.h"
 #include "platform/headless/HeadlessDriver.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/Host.h"
+#include "host/core/Host.h"
 #include "platform/adsim/AdSimService.h"
 #include "platform/desktop/ScreenOverlay.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/DesktopAds.h"
 #include "app/Launcher.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/AdsSetup.h"
 #include "app/GameTypes.h"
-#include "host/Builtins.h"
-#include "host/Host.h"
-#include "host/RunWide.h"
+#include "host/builtins/Builtins.h"
+#include "host/core/Host.h"
+#include "host/scene/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/ServiceCommands.h"
 

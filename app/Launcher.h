@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

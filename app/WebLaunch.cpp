@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include "app/DesktopLaunch.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/web/WebLoop.h"
 

@@ -3,7 +3,7 @@
 
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/TypeRegistry.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "host/Entity.h"
-#include "host/Ref.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
 
 namespace gf {
 

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/Ref.h"
-#include "host/Types.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/Ref.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

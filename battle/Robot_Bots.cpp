@@ -6,8 +6,8 @@
 
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_grid.h"
-#include "host/Host.h"
-#include "host/PhysicsWorld.h"
+#include "host/core/Host.h"
+#include "host/physics/PhysicsWorld.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Feedback.h"
 

@@ -6,15 +6,15 @@
 
 #include <optional>
 
-#include "host/Animator.h"
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Image.h"
-#include "host/NavMeshAgent.h"
-#include "host/RaycastHit.h"
-#include "host/Ref.h"
-#include "host/Sequence.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
+#include "host/core/Sequence.h"
+#include "host/core/TypeRegistry.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/physics/RaycastHit.h"
+#include "host/render/Animator.h"
+#include "host/ui/Image.h"
 
 namespace gf {
 

@@ -7,8 +7,8 @@
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
 #include "flow/Robot_UiManager.h"
-#include "host/EntityTemplate.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
+#include "host/scene/EntityTemplate.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Particaleffect.h"
 

@@ -5,7 +5,7 @@
 #include "board/Robot_Merge.h"
 #include "board/Robot_MergeHint.h"
 #include "board/Robot_grid.h"
-#include "host/TypeRegistry.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/FieldCodec.h"
-#include "host/Material.h"
-#include "host/RaycastHit.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
-#include "host/Types.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/FieldCodec.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
+#include "host/physics/RaycastHit.h"
+#include "host/scene/Material.h"
 
 namespace gf {
 

@@ -8,9 +8,9 @@
 
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
-#include "host/Entity.h"
-#include "host/EntityTemplate.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/scene/EntityTemplate.h"
 
 namespace gf {
 

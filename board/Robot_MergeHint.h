@@ -3,10 +3,10 @@
 // again. Once the player merges it goes, and the preference store remembers that for good.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
-#include "host/Types.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

@@ -2,8 +2,8 @@
 #include "board/Robot_grid.h"
 
 #include "battle/Robot_BotsManager.h"
-#include "host/Host.h"
-#include "host/MeshRenderer.h"
+#include "host/core/Host.h"
+#include "host/render/MeshRenderer.h"
 
 namespace gf {
 

@@ -2,10 +2,10 @@
 // fighter hovers over it, then puts its own light out.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -7,7 +7,7 @@
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
 #include "flow/Robot_levelloder.h"
-#include "host/TypeRegistry.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "flow/Robot_UiManager.h"
-#include "host/Collider2D.h"
-#include "host/Entity.h"
+#include "host/core/Entity.h"
+#include "host/physics/Collider2D.h"
 
 namespace gf {
 

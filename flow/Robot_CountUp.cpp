@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/Text.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/ui/Text.h"
 
 namespace gf {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/Component.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

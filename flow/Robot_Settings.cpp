@@ -4,9 +4,9 @@
 #include <string>
 
 #include "flow/Robot_UiManager.h"
-#include "host/Button.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/ui/Button.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf {

@@ -4,9 +4,9 @@
 // frame clock; closing it lets the level go on where it stood.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

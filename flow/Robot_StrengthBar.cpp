@@ -4,7 +4,7 @@
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
-#include "host/ReadOnlyField.h"
+#include "host/core/ReadOnlyField.h"
 
 namespace gf {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Image.h"
-#include "host/Ref.h"
-#include "host/Text.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
 
 namespace gf {
 

@@ -11,11 +11,11 @@
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
 #include "flow/Robot_CountUp.h"
-#include "host/Entity.h"
-#include "host/HandleMover.h"
-#include "host/Host.h"
-#include "host/Slider.h"
-#include "host/Text.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/physics/HandleMover.h"
+#include "host/ui/Slider.h"
+#include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf {

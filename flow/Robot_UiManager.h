@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/Sequence.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/Sequence.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

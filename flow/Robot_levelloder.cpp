@@ -3,8 +3,8 @@
 #include "flow/Robot_levelloder.h"
 
 #include "ads/AdManager.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

@@ -2,10 +2,10 @@
 // and, after it has been on screen for 2.5 s, loads the stored level scene.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/Sequence.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/Sequence.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -2,7 +2,7 @@
 // per class.
 #include "presentation/PresentationTypes.h"
 
-#include "host/TypeRegistry.h"
+#include "host/core/TypeRegistry.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_CameraControll.h"
 #include "presentation/Robot_Feedback.h"

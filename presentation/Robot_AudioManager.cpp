@@ -1,12 +1,12 @@
 // The sound manager: registration, one audio source per table entry, play and pause by name.
 #include "presentation/Robot_AudioManager.h"
 
-#include "host/AudioClip.h"
-#include "host/AudioMixerGroup.h"
-#include "host/AudioSource.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/RecordReader.h"
+#include "host/audio/AudioMixerGroup.h"
+#include "host/audio/AudioSource.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/RecordReader.h"
+#include "host/scene/AudioClip.h"
 
 namespace gf {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioClip.h"
-#include "host/AudioMixerGroup.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/FieldCodec.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/audio/AudioMixerGroup.h"
+#include "host/audio/AudioSource.h"
+#include "host/core/Component.h"
+#include "host/core/FieldCodec.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/scene/AudioClip.h"
 
 namespace gf {
 

@@ -6,8 +6,8 @@
 
 #include <glm/gtc/matrix_access.hpp>
 
-#include "host/Host.h"
-#include "host/Rigidbody.h"
+#include "host/core/Host.h"
+#include "host/physics/Rigidbody.h"
 
 namespace gf {
 

@@ -2,11 +2,11 @@
 // pointer and zoomed by the scroll wheel, easing its position toward the orbit point every frame.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
-#include "host/Types.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

@@ -6,12 +6,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/Image.h"
-#include "host/ParticleSystem.h"
-#include "host/RectTransform.h"
-#include "host/Renderer.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/Renderer.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 
 namespace gf {
 

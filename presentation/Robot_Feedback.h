@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
-#include "host/Types.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

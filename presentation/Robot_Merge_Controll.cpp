@@ -2,11 +2,11 @@
 // first frame, and the two immediate-mode toggles for running and firing.
 #include "presentation/Robot_Merge_Controll.h"
 
-#include "host/Animation.h"
-#include "host/Host.h"
-#include "host/ImmediateGui.h"
-#include "host/Rect.h"
-#include "host/Renderer.h"
+#include "host/core/Host.h"
+#include "host/render/Animation.h"
+#include "host/render/Renderer.h"
+#include "host/ui/ImmediateGui.h"
+#include "host/ui/Rect.h"
 
 namespace gf {
 

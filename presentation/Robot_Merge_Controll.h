@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "host/AnimationClip.h"
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
-#include "host/Types.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
+#include "host/render/AnimationClip.h"
 
 namespace gf {
 

@@ -1,9 +1,9 @@
 // The particle burst: registration as the run's single burst, and its play operation.
 #include "presentation/Robot_Particaleffect.h"
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/ParticleSystem.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/ParticleSystem.h"
 
 namespace gf {
 

@@ -2,9 +2,9 @@
 // created survives scene loads, so the burst plays wherever that entity stands.
 #pragma once
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -3,10 +3,10 @@
 #include "presentation/Robot_Showcase.h"
 
 #include "flow/Robot_levelloder.h"
-#include "host/Button.h"
-#include "host/Camera.h"
-#include "host/Host.h"
-#include "host/ReadOnlyField.h"
+#include "host/core/Host.h"
+#include "host/core/ReadOnlyField.h"
+#include "host/render/Camera.h"
+#include "host/ui/Button.h"
 #include "presentation/Robot_Merge_Controll.h"
 
 namespace gf {

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/AdError.h"
-#include "host/AdRequest.h"
+#include "host/adsdk/AdError.h"
+#include "host/adsdk/AdRequest.h"
 #include "platform/adsim/AdOverlay.h"
 #include "platform/adsim/AdSimConfig.h"
 

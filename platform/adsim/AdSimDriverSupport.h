@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/AdUnitReport.h"
+#include "host/adsdk/AdUnitReport.h"
 #include "platform/adsim/AdSimConfig.h"
 
 namespace gf {

@@ -1,7 +1,7 @@
 // Feeds the simulated network the host's clock and screen size.
 #include "platform/adsim/AdSimService.h"
 
-#include "host/Host.h"
+#include "host/core/Host.h"
 
 namespace gf {
 

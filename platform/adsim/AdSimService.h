@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "host/AdService.h"
+#include "host/adsdk/AdService.h"
 #include "platform/adsim/AdSimulator.h"
 
 namespace gf {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/AdSdk.h"
+#include "host/adsdk/AdSdk.h"
 #include "platform/adsim/AdOverlay.h"
 #include "platform/adsim/AdSimConfig.h"
 #include "platform/adsim/AdSimCore.h"

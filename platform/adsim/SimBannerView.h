@@ -2,9 +2,9 @@
 // tap opens it (opening notification) until the user comes back (closed notification).
 #pragma once
 
-#include "host/AdPosition.h"
-#include "host/AdSize.h"
-#include "host/BannerView.h"
+#include "host/adsdk/AdPosition.h"
+#include "host/adsdk/AdSize.h"
+#include "host/adsdk/BannerView.h"
 #include "platform/adsim/SimAdObject.h"
 
 namespace gf {

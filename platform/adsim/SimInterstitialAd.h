@@ -2,7 +2,7 @@
 // by the user, by the controls or (timed mode) by itself.
 #pragma once
 
-#include "host/InterstitialAd.h"
+#include "host/adsdk/InterstitialAd.h"
 #include "platform/adsim/SimAdObject.h"
 
 namespace gf {

@@ -2,7 +2,7 @@
 // down and then grants its reward; a show that cannot happen reports "failed to show".
 #pragma once
 
-#include "host/RewardedAd.h"
+#include "host/adsdk/RewardedAd.h"
 #include "platform/adsim/SimAdObject.h"
 
 namespace gf {

@@ -2,7 +2,7 @@
 // with a reward callback, dismissed by the user, the controls or (timed mode) by itself.
 #pragma once
 
-#include "host/RewardedInterstitialAd.h"
+#include "host/adsdk/RewardedInterstitialAd.h"
 #include "platform/adsim/SimAdObject.h"
 
 namespace gf {

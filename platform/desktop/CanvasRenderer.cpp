@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "host/Button.h"
-#include "host/Canvas.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/Image.h"
-#include "host/Panel.h"
-#include "host/Slider.h"
-#include "host/Text.h"
-#include "host/UiSystem.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/Panel.h"
+#include "host/ui/Slider.h"
+#include "host/ui/Text.h"
+#include "host/ui/UiSystem.h"
 #include "platform/desktop/ImGuiLayer.h"
 
 namespace gf {

@@ -4,8 +4,8 @@
 // stays behind the immediate-mode GUI's windows.
 #pragma once
 
-#include "host/Rect.h"
-#include "host/Types.h"
+#include "host/core/Types.h"
+#include "host/ui/Rect.h"
 
 struct ImDrawList;
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "host/AudioSystem.h"
-#include "host/GuiSystem.h"
-#include "host/Host.h"
+#include "host/audio/AudioSystem.h"
+#include "host/core/Host.h"
+#include "host/ui/GuiSystem.h"
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/desktop/DesktopRenderService.h"
 #include "platform/desktop/ImGuiImmediateGui.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/DesktopScript.h"
 #include "platform/desktop/DesktopWindow.h"

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "host/Input.h"
+#include "host/input/Input.h"
 
 namespace gf {
 

@@ -3,7 +3,7 @@
 // mouse or finger motion gives the "Mouse X" / "Mouse Y" axes and the wheel "Mouse ScrollWheel".
 #pragma once
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 
 union SDL_Event;
 

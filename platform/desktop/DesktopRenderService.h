@@ -2,8 +2,8 @@
 // widgets of the canvases, and times itself so that the engine step can be measured without it.
 #pragma once
 
-#include "host/Service.h"
-#include "host/Types.h"
+#include "host/core/Service.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

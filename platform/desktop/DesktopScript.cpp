@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/Camera.h"
-#include "host/Host.h"
-#include "host/RectTransform.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
+#include "host/render/Camera.h"
+#include "host/ui/RectTransform.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/OpenAlAudioBackend.h"
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/ImmediateGui.h"
+#include "host/ui/ImmediateGui.h"
 
 namespace gf {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "host/Log.h"
+#include "host/core/Log.h"
 
 namespace gf {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/GlShader.h"
 
 struct SDL_Window;

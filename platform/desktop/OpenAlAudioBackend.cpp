@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <string>
 
-#include "host/AudioClip.h"
-#include "host/Log.h"
+#include "host/core/Log.h"
+#include "host/scene/AudioClip.h"
 
 namespace gf {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "host/AudioBackend.h"
+#include "host/audio/AudioBackend.h"
 
 namespace gf {
 

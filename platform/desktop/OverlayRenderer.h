@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/ScreenOverlay.h"
 
 namespace gf {

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "host/Host.h"
-#include "host/ParticleSystem.h"
+#include "host/core/Host.h"
+#include "host/render/ParticleSystem.h"
 #include "platform/desktop/SceneShaders.h"
 
 namespace gf {

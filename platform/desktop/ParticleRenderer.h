@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/GlShader.h"
 
 namespace gf {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 
 namespace gf {
 

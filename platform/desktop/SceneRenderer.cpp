@@ -9,12 +9,12 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "host/Camera.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/Material.h"
-#include "host/Renderer.h"
-#include "host/SkinnedMeshRenderer.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+#include "host/render/SkinnedMeshRenderer.h"
+#include "host/scene/Material.h"
 #include "platform/desktop/SceneShaders.h"
 
 namespace gf {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/GlMesh.h"
 #include "platform/desktop/GlShader.h"
 #include "platform/desktop/ParticleRenderer.h"

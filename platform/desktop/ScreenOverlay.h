@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Rect.h"
+#include "host/ui/Rect.h"
 
 namespace gf {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/JsonText.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/JsonText.h"
+#include "host/core/TypeRegistry.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace gf {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <ostream>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/JsonText.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/JsonText.h"
 #include "platform/headless/CoreCommands.h"
 
 namespace gf {

@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/headless/StateDump.h"
 
 namespace gf {

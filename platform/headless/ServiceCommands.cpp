@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "host/AudioSystem.h"
-#include "host/Builtins.h"
-#include "host/Button.h"
-#include "host/Camera.h"
-#include "host/Entity.h"
-#include "host/GuiSystem.h"
-#include "host/Host.h"
-#include "host/RecordingGui.h"
-#include "host/UiSystem.h"
+#include "host/audio/AudioSystem.h"
+#include "host/builtins/Builtins.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/Camera.h"
+#include "host/ui/Button.h"
+#include "host/ui/GuiSystem.h"
+#include "host/ui/RecordingGui.h"
+#include "host/ui/UiSystem.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace gf {

@@ -8,9 +8,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Log.h"
+#include "host/core/Log.h"
 
 namespace gf {
 

@@ -14,7 +14,7 @@ list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/cmake)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # emscripten's clang 14 and libc++ 13: coroutines live in <experimental/coroutine>
-# (host/CoroutineSupport.h), which clang 14 marks as going away in clang 15; and clang sees
+# (host/core/CoroutineSupport.h), which clang 14 marks as going away in clang 15; and clang sees
 # private fields kept for later use that g++ does not warn about.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/Host.h"
+#include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
 
 extern "C" {

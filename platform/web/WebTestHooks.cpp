@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Camera.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/RectTransform.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/Camera.h"
+#include "host/ui/RectTransform.h"
 #include "platform/web/WebLoop.h"
 
 namespace gf {

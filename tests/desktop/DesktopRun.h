@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "platform/desktop/Screenshot.h"
 
 namespace gf::desktoptest {

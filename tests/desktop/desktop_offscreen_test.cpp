@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/Host.h"
-#include "host/Input.h"
+#include "host/core/Host.h"
+#include "host/input/Input.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/GlShader.h"
 #include "platform/desktop/OverlayRenderer.h"

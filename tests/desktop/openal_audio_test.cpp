@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "host/AudioClip.h"
-#include "host/Log.h"
+#include "host/core/Log.h"
+#include "host/scene/AudioClip.h"
 #include "platform/desktop/OpenAlAudioBackend.h"
 
 namespace gf {

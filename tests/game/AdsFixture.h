@@ -10,7 +10,7 @@
 
 #include "GameFixture.h"
 #include "ads/AdManager.h"
-#include "host/Log.h"
+#include "host/core/Log.h"
 #include "platform/adsim/AdSimService.h"
 
 namespace gf::test {

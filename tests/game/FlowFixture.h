@@ -15,10 +15,10 @@
 #include "flow/Robot_UiManager.h"
 #include "game/BattleScene.h"
 #include "game/GameFixture.h"
-#include "host/Button.h"
-#include "host/Entity.h"
-#include "host/Log.h"
-#include "host/Text.h"
+#include "host/core/Entity.h"
+#include "host/core/Log.h"
+#include "host/ui/Button.h"
+#include "host/ui/Text.h"
 #include "platform/adsim/AdSimService.h"
 
 namespace gf::test {

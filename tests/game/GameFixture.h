@@ -17,8 +17,8 @@
 #include "battle/BattleTypes.h"
 #include "board/BoardTypes.h"
 #include "flow/FlowTypes.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 #include "presentation/PresentationTypes.h"
 
 namespace gf::test {

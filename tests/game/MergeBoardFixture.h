@@ -12,10 +12,10 @@
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
-#include "host/Camera.h"
-#include "host/EntityTemplate.h"
-#include "host/Host.h"
-#include "host/Input.h"
+#include "host/core/Host.h"
+#include "host/input/Input.h"
+#include "host/render/Camera.h"
+#include "host/scene/EntityTemplate.h"
 
 namespace gf::test {
 

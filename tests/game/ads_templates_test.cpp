@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
-#include "host/Button.h"
+#include "host/ui/Button.h"
 
 namespace gf::test {
 namespace {

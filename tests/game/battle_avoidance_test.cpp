@@ -13,8 +13,8 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/NavMeshAgent.h"
-#include "host/NavigationWorld.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/nav/NavigationWorld.h"
 
 namespace gf::test {
 namespace {

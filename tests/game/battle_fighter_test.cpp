@@ -8,8 +8,8 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/Animator.h"
-#include "host/Image.h"
+#include "host/render/Animator.h"
+#include "host/ui/Image.h"
 
 namespace gf::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/FighterGrid.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 
 namespace gf::test {
 namespace {

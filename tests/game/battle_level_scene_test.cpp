@@ -14,12 +14,12 @@
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
 #include "flow/Robot_UiManager.h"
-#include "host/BoxCollider.h"
-#include "host/Camera.h"
-#include "host/Canvas.h"
-#include "host/EntityTemplate.h"
-#include "host/Image.h"
-#include "host/MeshRenderer.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+#include "host/scene/EntityTemplate.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 
 namespace gf::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/AudioSystem.h"
-#include "host/Image.h"
-#include "host/ParticleSystem.h"
+#include "host/audio/AudioSystem.h"
+#include "host/render/ParticleSystem.h"
+#include "host/ui/Image.h"
 
 namespace gf::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "GameFixture.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_grid.h"
-#include "host/MeshRenderer.h"
+#include "host/render/MeshRenderer.h"
 
 namespace gf::test {
 namespace {

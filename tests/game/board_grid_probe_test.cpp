@@ -8,8 +8,8 @@
 #include "BattleScene.h"
 #include "GameFixture.h"
 #include "board/Robot_grid.h"
-#include "host/EntityTemplate.h"
-#include "host/PhysicsWorld.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/scene/EntityTemplate.h"
 
 namespace gf::test {
 namespace {

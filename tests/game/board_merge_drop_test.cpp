@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "MergeBoardFixture.h"
-#include "host/NavMeshAgent.h"
+#include "host/nav/NavMeshAgent.h"
 
 namespace gf::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MergeBoardFixture.h"
-#include "host/NavMeshAgent.h"
+#include "host/nav/NavMeshAgent.h"
 
 namespace gf::test {
 namespace {

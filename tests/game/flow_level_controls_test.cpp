@@ -7,9 +7,9 @@
 #include "board/Robot_grid.h"
 #include "flow/Robot_CountUp.h"
 #include "game/FlowFixture.h"
-#include "host/HandleMover.h"
-#include "host/RectTransform.h"
-#include "host/UiSystem.h"
+#include "host/physics/HandleMover.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
 
 namespace gf::test {
 namespace {

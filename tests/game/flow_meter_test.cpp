@@ -5,7 +5,7 @@
 
 #include "flow/HandleManager.h"
 #include "game/FlowFixture.h"
-#include "host/HandleMover.h"
+#include "host/physics/HandleMover.h"
 
 namespace gf::test {
 namespace {

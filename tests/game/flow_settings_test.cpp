@@ -8,11 +8,11 @@
 #include "battle/Robot_Bots.h"
 #include "flow/Robot_Settings.h"
 #include "game/FlowFixture.h"
-#include "host/AudioSource.h"
-#include "host/AudioSystem.h"
-#include "host/Image.h"
-#include "host/RectTransform.h"
-#include "host/UiSystem.h"
+#include "host/audio/AudioSource.h"
+#include "host/audio/AudioSystem.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf::test {

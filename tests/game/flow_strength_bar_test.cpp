@@ -7,8 +7,8 @@
 #include "battle/Robot_BotsManager.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
-#include "host/Image.h"
-#include "host/Text.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
 
 namespace gf::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "host/AudioSource.h"
-#include "host/AudioSystem.h"
-#include "host/ParticleSystem.h"
+#include "host/audio/AudioSource.h"
+#include "host/audio/AudioSystem.h"
+#include "host/render/ParticleSystem.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Particaleffect.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
-#include "host/Rigidbody.h"
+#include "host/physics/Rigidbody.h"
 #include "presentation/Robot_CameraControll.h"
 
 namespace gf::test {

@@ -7,10 +7,10 @@
 
 #include "MergeBoardFixture.h"
 #include "flow/Robot_UiManager.h"
-#include "host/AudioSystem.h"
-#include "host/Button.h"
-#include "host/ParticleSystem.h"
-#include "host/RunWide.h"
+#include "host/audio/AudioSystem.h"
+#include "host/render/ParticleSystem.h"
+#include "host/scene/RunWide.h"
+#include "host/ui/Button.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Particaleffect.h"
 

@@ -6,12 +6,12 @@
 #include <regex>
 
 #include "GameFixture.h"
-#include "host/AudioClip.h"
-#include "host/AudioSource.h"
-#include "host/AudioSystem.h"
-#include "host/Button.h"
-#include "host/Camera.h"
-#include "host/ParticleSystem.h"
+#include "host/audio/AudioSource.h"
+#include "host/audio/AudioSystem.h"
+#include "host/render/Camera.h"
+#include "host/render/ParticleSystem.h"
+#include "host/scene/AudioClip.h"
+#include "host/ui/Button.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Merge_Controll.h"
 #include "presentation/Robot_Particaleffect.h"

@@ -1,11 +1,11 @@
 // The model visual control: dye colour through the whole model and nowhere else, idle clips and
 // hidden gun fire at creation, and the two immediate-mode toggles.
 #include "GameFixture.h"
-#include "host/Animation.h"
-#include "host/GuiSystem.h"
-#include "host/Material.h"
-#include "host/RecordingGui.h"
-#include "host/Renderer.h"
+#include "host/render/Animation.h"
+#include "host/render/Renderer.h"
+#include "host/scene/Material.h"
+#include "host/ui/GuiSystem.h"
+#include "host/ui/RecordingGui.h"
 #include "presentation/Robot_Merge_Controll.h"
 
 namespace gf::test {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "host/AudioSystem.h"
-#include "host/Button.h"
-#include "host/RunWide.h"
+#include "host/audio/AudioSystem.h"
+#include "host/scene/RunWide.h"
+#include "host/ui/Button.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Particaleffect.h"
 

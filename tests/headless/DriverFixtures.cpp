@@ -1,7 +1,7 @@
 // The driver tests' fixture components.
 #include "DriverFixtures.h"
 
-#include "host/Entity.h"
+#include "host/core/Entity.h"
 
 namespace gf::test {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "host/Component.h"
-#include "host/Host.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf::test {
 

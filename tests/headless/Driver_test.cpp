@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DriverFixtures.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace gf::test {

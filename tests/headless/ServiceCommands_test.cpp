@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Builtins.h"
-#include "host/Camera.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/ImmediateGui.h"
+#include "host/builtins/Builtins.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/render/Camera.h"
+#include "host/ui/ImmediateGui.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/ServiceCommands.h"
 

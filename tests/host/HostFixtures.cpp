@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/Entity.h"
+#include "host/core/Entity.h"
 
 namespace gf::test {
 

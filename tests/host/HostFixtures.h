@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/Binding.h"
-#include "host/Component.h"
-#include "host/Host.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
+#include "host/scene/Binding.h"
 
 namespace gf::test {
 

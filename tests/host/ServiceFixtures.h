@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "HostFixtures.h"
-#include "host/Builtins.h"
-#include "host/Entity.h"
-#include "host/Host.h"
+#include "host/builtins/Builtins.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
 
 namespace gf::test {
 

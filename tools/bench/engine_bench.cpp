@@ -14,8 +14,8 @@
 
 #include "app/GameTypes.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/Host.h"
-#include "host/PhysicsWorld.h"
+#include "host/core/Host.h"
+#include "host/physics/PhysicsWorld.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "host/Builtins.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/NavMeshAgent.h"
+#include "host/builtins/Builtins.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/nav/NavMeshAgent.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // Run: build/release/tools/bench/state_dump_bench; the "BigO" line gives the fitted growth.
 #include <benchmark/benchmark.h>
 
-#include "host/Component.h"
-#include "host/Entity.h"
-#include "host/Host.h"
-#include "host/TypeRegistry.h"
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
 #include "platform/headless/StateDump.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
-#include "host/EntityTemplate.h"
-#include "host/Host.h"
-#include "host/PreferenceStore.h"
+#include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
+#include "host/scene/EntityTemplate.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/ServiceCommands.h"
 

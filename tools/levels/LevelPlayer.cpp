@@ -10,10 +10,10 @@
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
 #include "flow/Robot_UiManager.h"
-#include "host/Camera.h"
-#include "host/EntityTemplate.h"
-#include "host/Host.h"
-#include "host/Input.h"
+#include "host/core/Host.h"
+#include "host/input/Input.h"
+#include "host/render/Camera.h"
+#include "host/scene/EntityTemplate.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Types.h"
+#include "host/core/Types.h"
 #include "tools/levels/LevelVerifier.h"
 
 namespace gf {

@@ -8,7 +8,7 @@
 #include "battle/BattleTypes.h"
 #include "board/BoardTypes.h"
 #include "flow/FlowTypes.h"
-#include "host/Host.h"
+#include "host/core/Host.h"
 #include "presentation/PresentationTypes.h"
 #include "tools/levels/LevelPlayer.h"
 

@@ -1,2 +1,0 @@
-// Mesh renderer: all of its behaviour is the renderer base's.
-#include "host/MeshRenderer.h"

@@ -1,2 +1,0 @@
-// Skinned mesh renderer: all of its behaviour is the renderer base's.
-#include "host/SkinnedMeshRenderer.h"

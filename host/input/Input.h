@@ -1,0 +1,51 @@
+// host/input/: the input state that a back end fills at the start of each frame. Stands on core/
+// only.
+//
+// Input state of one frame: the primary pointer and named axes. Back ends queue events at any
+// time; beginFrame() turns them into this frame's state. The pointer counts as down in the frame
+// in which it went down and not in the frame in which it went up. At most one press or release
+// is taken per frame, so a press and release between two frames still give a press frame and a
+// release frame. Axes hold their value for one frame.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/core/Types.h"
+
+namespace gf {
+
+enum class PointerPhase { Down, Move, Up };
+
+class Input {
+  public:
+    // Back-end side.
+    void queuePointer(PointerPhase phase, Vec2 screen);
+    void setAxis(const std::string& name, float value);  // for the next frame only
+    void beginFrame();
+
+    // Game side.
+    bool pointerWentDown() const { return wentDown_; }
+    bool pointerDown() const { return down_; }
+    bool pointerWentUp() const { return wentUp_; }
+    Vec2 pointerPosition() const { return position_; }
+    float axis(std::string_view name) const;
+
+  private:
+    struct Event {
+        PointerPhase phase;
+        Vec2 position;
+    };
+    std::deque<Event> events_;
+    std::map<std::string, float, std::less<>> nextAxes_;
+    std::map<std::string, float, std::less<>> axes_;
+    bool held_ = false;
+    bool wentDown_ = false;
+    bool down_ = false;
+    bool wentUp_ = false;
+    Vec2 position_{0.0f};
+};
+
+}  // namespace gf

@@ -1,0 +1,49 @@
+// NavMeshAgent: a navigation agent. Whoever moves the entity (the game's fighters) hands each
+// frame's step to the agent with stepTo(). With `avoidance` off the agent takes the step at once,
+// in a straight line; with it on, the agent is a member of the host's crowd (NavigationWorld),
+// which bends the step around the other avoiding agents and moves the entity after frame step 5.
+// An avoiding agent that is not asked to step stands still and the others walk around it.
+// A disabled agent (Component::setEnabled) takes no part in the crowd and steps straight.
+#pragma once
+
+#include "host/core/Component.h"
+#include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
+
+namespace gf {
+
+class NavigationWorld;
+
+class NavMeshAgent : public Component {
+  public:
+    static void declare(TypeDecl<NavMeshAgent>& d);
+
+    float speed = 3.5f;  // for destinations, which nothing gives yet; stepTo sets its own pace
+    float stoppingDistance = 0.0f;
+    bool avoidance = false;
+    // Kept between the centres of two avoiding agents is the sum of their radii.
+    float radius = 0.4f;
+
+    void onCreate() override;
+
+    // Moves the entity to `point` in this frame: a point within one frame's walk, which sets the
+    // pace. Straight and at once, unless the agent avoids; then the crowd takes the step as its
+    // desired velocity and places the entity after the frame's timed sequences. Resumes a
+    // stopped agent.
+    void stepTo(Vec3 point);
+    // Stands still from now on: drops the step asked for in this frame, if the crowd has not
+    // taken it yet. The next stepTo walks again.
+    void stop();
+    void resume() { stopped_ = false; }
+    bool isStopped() const { return stopped_; }
+
+  private:
+    friend class NavigationWorld;
+    bool stopped_ = false;
+    bool inWorld_ = false;  // the host's crowd knows this agent
+    bool stepping_ = false;
+    Vec3 stepFrom_{0.0f};
+    Vec3 stepTo_{0.0f};
+};
+
+}  // namespace gf

@@ -1,0 +1,412 @@
+// The crowd behind the navigation agents. Detour gets one square polygon as its mesh (the flat
+// ground needs nothing that Recast's voxel build would add); DetourCrowd gets one agent per
+// avoiding navigation agent and a velocity request per step. The crowd is made on the first
+// avoiding agent and made again, larger, when more agents or a wider one must fit.
+//
+// Index: ground mesh; crowd agent parameters; members (join, leave, stand, step); the frame.
+#include "host/nav/NavigationWorld.h"
+
+#ifndef GEARFUSE_NO_CROWD
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/core/Ref.h"
+#include "host/nav/NavMeshAgent.h"
+
+namespace gf {
+
+#ifdef GEARFUSE_NO_CROWD
+
+// Built without Detour: the world covers no ground, so every agent takes its steps straight
+// (NavMeshAgent::stepTo), as one with avoidance off does.
+struct NavigationWorld::Impl {};
+
+NavigationWorld::NavigationWorld() = default;
+NavigationWorld::~NavigationWorld() = default;
+
+void NavigationWorld::add(NavMeshAgent& agent) {
+    agent.inWorld_ = true;
+}
+
+bool NavigationWorld::covers(Vec3) {
+    return false;
+}
+
+std::size_t NavigationWorld::crowdSize() const {
+    return 0;
+}
+
+void NavigationWorld::onLateUpdate(Host&) {}
+
+#else
+
+namespace {
+
+// An agent walks in the crowd only this far inside the ground's edge, so that the edge never
+// holds back a step.
+constexpr float kEdgeMargin = 128.0f;
+constexpr float kMinRadius = 0.01f;
+constexpr float kMaxRadius = 64.0f;
+constexpr int kFirstCapacity = 64;
+// Agents reach the pace they are asked for within a frame, as a straight step does.
+constexpr float kAcceleration = 1000.0f;
+// Neighbours are looked at from this many radii away (about a 2.5 s horizon at walking pace).
+constexpr float kQueryRadii = 12.0f;
+constexpr float kPlacementReach[3] = {2.0f, 4.0f, 2.0f};
+constexpr unsigned short kNoIndex = 0xffff;
+// Local avoidance finds no way through a gap narrower than the agent, nor round a closed ring
+// of standing agents. An agent that has made less than kBlockedShare of its steps for
+// kSqueezeAfter seconds walks on with half its radius; held up kPushAfter seconds more, it steps
+// straight through, as an agent without avoidance would. Both last until it stands still
+// again: a walk always ends.
+constexpr float kBlockedShare = 0.25f;
+constexpr float kSqueezeAfter = 1.0f;
+constexpr float kSqueezeRadius = 0.5f;
+constexpr float kPushAfter = 3.0f;
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// One square polygon at height 0, in Detour's cell units of 1 world unit.
+std::unique_ptr<dtNavMesh, NavMeshDeleter> buildGround() {
+    const float half = NavigationWorld::kGroundHalfSize;
+    const auto side = static_cast<unsigned short>(2.0f * half);
+    const unsigned short verts[] = {0, 0, 0, 0, 0, side, side, 0, side, side, 0, 0};
+    const unsigned short polys[] = {0,        1,        2,        3,        kNoIndex, kNoIndex,
+                                    kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex};
+    const unsigned short flags[] = {1};
+    const unsigned char areas[] = {0};
+
+    dtNavMeshCreateParams p{};
+    p.verts = verts;
+    p.vertCount = 4;
+    p.polys = polys;
+    p.polyFlags = flags;
+    p.polyAreas = areas;
+    p.polyCount = 1;
+    p.nvp = 6;
+    p.bmin[0] = -half;
+    p.bmin[1] = 0.0f;
+    p.bmin[2] = -half;
+    p.bmax[0] = half;
+    p.bmax[1] = 1.0f;
+    p.bmax[2] = half;
+    p.walkableHeight = 2.0f;
+    p.walkableRadius = 0.0f;
+    p.walkableClimb = 0.5f;
+    p.cs = 1.0f;
+    p.ch = 1.0f;
+    p.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) {
+        throw std::runtime_error("nav: the ground mesh could not be built");
+    }
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        throw std::runtime_error("nav: the ground mesh could not be loaded");
+    }
+    return mesh;
+}
+
+float radiusOf(const NavMeshAgent& a) {
+    return std::isfinite(a.radius) ? std::clamp(a.radius, kMinRadius, kMaxRadius) : 0.4f;
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The crowd walks on the plane of height 0; the entities keep their own height.
+void toCrowd(Vec3 p, float out[3]) {
+    out[0] = p.x;
+    out[1] = 0.0f;
+    out[2] = p.z;
+}
+
+}  // namespace
+
+struct NavigationWorld::Impl {
+    struct Member {
+        Ref<NavMeshAgent> agent;
+        int index = -1;     // crowd agent, or -1 outside the crowd
+        Vec3 placed{0.0f};  // where the crowd last left the entity
+        enum class Way { Free, Squeezing, Pushing };
+        float blocked = 0.0f;  // seconds of steps that hardly got anywhere
+        Way way = Way::Free;   // until the agent stands
+    };
+
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> ground;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    int capacity = 0;
+    float widest = 0.0f;
+    std::vector<Member> members;  // creation order
+    std::size_t inCrowd = 0;
+
+    // --- crowd agent parameters ---
+
+    dtCrowdAgentParams paramsFor(const NavMeshAgent& a, float pace, const Member& m) const {
+        const int index = m.index;
+        dtCrowdAgentParams p{};
+        p.radius = radiusOf(a) * (m.way == Member::Way::Free ? 1.0f : kSqueezeRadius);
+        p.height = 2.0f;
+        p.maxAcceleration = kAcceleration;
+        p.maxSpeed = pace;
+        p.collisionQueryRange = p.radius * kQueryRadii;
+        p.pathOptimizationRange = p.collisionQueryRange;
+        p.separationWeight = 0.0f;
+        // Sampling velocities only pays with somebody around; alone, the agent takes its step
+        // exactly. A standing agent never samples (its top speed is 0).
+        // Neighbours are known from the last update; a new agent learns of them in its first.
+        const dtCrowdAgent* ag = index >= 0 ? crowd->getAgent(index) : nullptr;
+        const bool company = ag != nullptr && ag->nneis > 0;
+        p.updateFlags = pace > 0.0f && company ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = 0;
+        return p;
+    }
+
+    void makeCrowd(int need, float radius) {
+        if (!ground) {
+            ground = buildGround();
+        }
+        capacity = std::max(kFirstCapacity, capacity);
+        while (capacity < need) {
+            capacity *= 2;
+        }
+        widest = std::max(widest, radius);
+        crowd.reset(dtAllocCrowd());
+        if (!crowd || !crowd->init(capacity, widest, ground.get())) {
+            throw std::runtime_error("nav: the crowd could not be made");
+        }
+        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = 7;
+        oa.adaptiveRings = 3;
+        oa.adaptiveDepth = 5;
+        crowd->setObstacleAvoidanceParams(0, &oa);
+        for (Member& m : members) {
+            m.index = -1;
+        }
+    }
+
+    // --- members ---
+
+    static bool joins(const NavMeshAgent& a) {
+        return a.avoidance && a.isActiveAndEnabled() && covers(a.entity().position());
+    }
+
+    void leave(Member& m) {
+        if (m.index >= 0 && crowd) {
+            crowd->removeAgent(m.index);
+        }
+        m.index = -1;
+    }
+
+    // Puts the crowd agent where the entity stands, at rest.
+    bool place(Member& m, Vec3 at) {
+        float pos[3];
+        toCrowd(at, pos);
+        dtPolyRef ref = 0;
+        float nearest[3];
+        dtQueryFilter filter;
+        const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+        if (dtStatusFailed(query->findNearestPoly(pos, kPlacementReach, &filter, &ref, nearest)) ||
+            ref == 0) {
+            return false;
+        }
+        dtCrowdAgent* ag = crowd->getEditableAgent(m.index);
+        ag->corridor.reset(ref, pos);
+        ag->boundary.reset();
+        std::copy(pos, pos + 3, ag->npos);
+        std::fill(ag->vel, ag->vel + 3, 0.0f);
+        std::fill(ag->dvel, ag->dvel + 3, 0.0f);
+        std::fill(ag->nvel, ag->nvel + 3, 0.0f);
+        m.placed = at;
+        return true;
+    }
+
+    void takeStepStraight(NavMeshAgent& a) {
+        if (a.stepping_) {
+            a.stepping_ = false;
+            a.entity().setPosition(a.stepTo_);
+        }
+    }
+
+    // Joins, leaves or brings up to date one member before the crowd update.
+    void prepare(Member& m, float dt) {
+        NavMeshAgent& a = *m.agent;
+        if (!a.stepping_) {
+            m.blocked = 0.0f;
+            m.way = Member::Way::Free;
+        } else if (m.way == Member::Way::Pushing) {
+            takeStepStraight(a);
+        }
+        const Vec3 at = a.entity().position();
+        Vec3 velocity(0.0f);
+        if (a.stepping_ && dt > 0.0f) {
+            velocity = (a.stepTo_ - a.stepFrom_) / dt;
+            velocity.y = 0.0f;
+        }
+        const float pace = finite(velocity) ? glm::length(velocity) : 0.0f;
+        if (!(pace > 0.0f)) {
+            velocity = Vec3(0.0f);
+        }
+        dtCrowdAgentParams params = paramsFor(a, pace > 0.0f ? pace : 0.0f, m);
+        if (m.index < 0) {
+            float pos[3];
+            toCrowd(at, pos);
+            m.index = crowd->addAgent(pos, &params);
+            m.placed = at;
+            if (m.index < 0 || crowd->getAgent(m.index)->state != DT_CROWDAGENT_STATE_WALKING) {
+                leave(m);
+                takeStepStraight(a);
+                return;
+            }
+        } else {
+            crowd->updateAgentParameters(m.index, &params);
+            // Moved by somebody else since (a drag, a tile to settle on): stand it there anew.
+            if ((at.x != m.placed.x || at.z != m.placed.z) && !place(m, at)) {
+                leave(m);
+                takeStepStraight(a);
+                return;
+            }
+        }
+        m.placed.y = at.y;
+        float v[3] = {velocity.x, 0.0f, velocity.z};
+        crowd->requestMoveVelocity(m.index, v);
+    }
+
+    // After the crowd update: steppers go where the crowd put them, the others stay put.
+    void finish(Member& m, float dt) {
+        if (m.index < 0) {
+            return;
+        }
+        NavMeshAgent& a = *m.agent;
+        const dtCrowdAgent* ag = crowd->getAgent(m.index);
+        if (!a.stepping_) {
+            // A standing agent may have been pushed aside inside the crowd; it stays where its
+            // entity is.
+            if (ag->npos[0] != m.placed.x || ag->npos[2] != m.placed.z) {
+                place(m, m.placed);
+            }
+            return;
+        }
+        a.stepping_ = false;
+        Entity& e = a.entity();
+        const Vec3 from = m.placed;
+        e.setPosition(Vec3(ag->npos[0], a.stepTo_.y, ag->npos[2]));
+        m.placed = e.position();
+        noteProgress(m, m.placed - from, a.stepTo_ - a.stepFrom_, dt);
+    }
+
+    static void noteProgress(Member& m, Vec3 moved, Vec3 asked, float dt) {
+        moved.y = 0.0f;
+        asked.y = 0.0f;
+        const float askedLength = glm::length(asked);
+        if (!(askedLength > 0.0f)) {
+            return;
+        }
+        if (glm::dot(moved, asked) / askedLength >= kBlockedShare * askedLength) {
+            m.blocked = 0.0f;
+            return;
+        }
+        m.blocked += dt;
+        if (m.way == Member::Way::Free && m.blocked >= kSqueezeAfter) {
+            m.way = Member::Way::Squeezing;
+            m.blocked = 0.0f;
+        } else if (m.way == Member::Way::Squeezing && m.blocked >= kPushAfter) {
+            m.way = Member::Way::Pushing;
+        }
+    }
+};
+
+NavigationWorld::NavigationWorld() : impl_(std::make_unique<Impl>()) {}
+NavigationWorld::~NavigationWorld() = default;
+
+void NavigationWorld::add(NavMeshAgent& agent) {
+    if (agent.inWorld_) {
+        return;
+    }
+    agent.inWorld_ = true;
+    impl_->members.push_back({Ref<NavMeshAgent>(&agent), -1, Vec3(0.0f)});
+}
+
+bool NavigationWorld::covers(Vec3 p) {
+    const float reach = kGroundHalfSize - kEdgeMargin;
+    return std::abs(p.x) <= reach && std::abs(p.z) <= reach;  // false for NaN too
+}
+
+std::size_t NavigationWorld::crowdSize() const {
+    return impl_->inCrowd;
+}
+
+void NavigationWorld::onLateUpdate(Host& host) {
+    Impl& w = *impl_;
+    if (w.members.empty()) {
+        return;
+    }
+    // Destroyed agents leave; their crowd slots are free again.
+    std::erase_if(w.members, [&](Impl::Member& m) {
+        if (m.agent) {
+            return false;
+        }
+        if (m.index >= 0 && w.crowd) {
+            w.crowd->removeAgent(m.index);
+        }
+        return true;
+    });
+
+    int need = 0;
+    float widest = 0.0f;
+    bool anyStep = false;
+    for (Impl::Member& m : w.members) {
+        if (Impl::joins(*m.agent)) {
+            ++need;
+            widest = std::max(widest, radiusOf(*m.agent));
+            anyStep = anyStep || m.agent->stepping_;
+        } else {
+            w.leave(m);
+            w.takeStepStraight(*m.agent);
+        }
+    }
+    w.inCrowd = static_cast<std::size_t>(need);
+    if (need == 0) {
+        return;
+    }
+    if (!w.crowd || need > w.capacity || widest > w.widest) {
+        w.makeCrowd(need, widest);
+    }
+    const float dt = host.deltaTime();
+    for (Impl::Member& m : w.members) {
+        if (Impl::joins(*m.agent)) {
+            w.prepare(m, dt);
+        }
+    }
+    if (anyStep && dt > 0.0f) {
+        w.crowd->update(dt, nullptr);
+    }
+    for (Impl::Member& m : w.members) {
+        w.finish(m, dt);
+    }
+}
+
+#endif  // GEARFUSE_NO_CROWD
+
+}  // namespace gf

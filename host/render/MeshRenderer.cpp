@@ -1,0 +1,2 @@
+// Mesh renderer: all of its behaviour is the renderer base's.
+#include "host/render/MeshRenderer.h"

@@ -1,0 +1,2 @@
+// Skinned mesh renderer: all of its behaviour is the renderer base's.
+#include "host/render/SkinnedMeshRenderer.h"

@@ -1,0 +1,118 @@
+// The contracts the game builds on: hook order of a scene, destruction at the end of the frame,
+// immediate list removal, scene loads at the end of the frame with survivors kept.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/HostFixtures.h"
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+
+namespace gf::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    Lifecycle() : host(fixtureConfig()) {
+        registerFixtureTypes(host.types());
+        host.setSceneTable({{0, "scenes/load_a.json"},
+                            {1, "scenes/load_b.json"},
+                            {2, "scenes/lifecycle.json"},
+                            {3, "scenes/destroy.json"}});
+    }
+    std::vector<std::string>& events() { return EventLog::of(host).events; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            host.step(1.0f / 60.0f);
+        }
+    }
+    Host host;
+};
+
+TEST_F(Lifecycle, SceneRunsEveryCreationHookBeforeAnyFirstFrameHook) {
+    ASSERT_TRUE(host.loadScene(2));
+    EXPECT_THAT(events(), ElementsAre("create:root", "create:child", "create:second"));
+    frames(1);
+    EXPECT_THAT(events(), ElementsAre("create:root", "create:child", "create:second", "start:root",
+                                      "start:child", "start:second"));
+
+    // The inactive entity's hooks wait for its first activation; its first frame follows.
+    events().clear();
+    frames(3);
+    EXPECT_TRUE(events().empty());
+    host.find("Root")->setActive(false);
+    Entity* sleeper = nullptr;
+    host.forEachEntity([&](Entity& e) { sleeper = e.name() == "Sleeper" ? &e : sleeper; });
+    ASSERT_NE(sleeper, nullptr);
+    sleeper->setActive(true);
+    EXPECT_THAT(events(), ElementsAre("create:sleeper"));
+    frames(1);
+    EXPECT_THAT(events(), ElementsAre("create:sleeper", "start:sleeper"));
+    // Deactivated entities get no every-frame hooks; active ones get one per frame.
+    EXPECT_EQ(host.find("Second")->getComponent<Probe>()->updates, 5);
+    Entity* root = nullptr;
+    host.forEachEntity([&](Entity& e) { root = e.name() == "Root" ? &e : root; });
+    EXPECT_EQ(root->getComponent<Probe>()->updates, 4);
+}
+
+TEST_F(Lifecycle, DestroyedEntityReadsLiveForTheRestOfItsFrameAndNoneAfter) {
+    ASSERT_TRUE(host.loadScene(3));
+    Ref<Entity> victim = host.find("Victim");
+    Ref<Entity> child = host.find("VictimChild");
+    ASSERT_TRUE(victim);
+    frames(1);
+    // In frame 1 the killer destroyed the victim and took it off the roster: the observer,
+    // later in the same frame, still reads the victim as live but sees the shorter roster.
+    EXPECT_THAT(EventLog::of(host).starting("update:"),
+                ElementsAre("update:killer:f1:target=live:roster=0",
+                            "update:observer:f1:target=live:roster=0"));
+    EXPECT_THAT(EventLog::of(host).starting("destroy:"),
+                ElementsAre("destroy:victimchild", "destroy:victim"));
+    EXPECT_FALSE(victim);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(host.find("Victim"), nullptr);
+    events().clear();
+    frames(1);
+    EXPECT_THAT(events(), ElementsAre("update:killer:f2:target=none:roster=0",
+                                      "update:observer:f2:target=none:roster=0"));
+}
+
+TEST_F(Lifecycle, SceneLoadAskedForMidFrameHappensAtItsEndAndSurvivorsKeepTheirState) {
+    ASSERT_TRUE(host.loadScene(0));
+    Ref<Entity> keeper = host.find("Keeper");
+    Ref<Entity> bystander = host.find("Bystander");
+    frames(1);
+    events().clear();
+    frames(1);  // the loader asks for scene 1 in this frame
+    // The rest of the frame ran in the old scene: the bystander after the loader still updated.
+    EXPECT_THAT(
+        events(),
+        ElementsAre("update:keeper:f2:target=none", "update:loader:f2:target=none",
+                    "update:bystander:f2:target=none", "destroy:bystander", "create:newcomer"));
+    EXPECT_EQ(host.activeSceneIndex(), 1);
+    EXPECT_FALSE(bystander);
+    ASSERT_TRUE(keeper);
+    EXPECT_TRUE(keeper->survivesSceneLoad());
+    events().clear();
+    frames(1);
+    EXPECT_THAT(events(), ElementsAre("start:newcomer", "update:keeper:f3:target=none"));
+    EXPECT_EQ(keeper->getComponent<Actor>()->frame, 3);
+    // Hierarchy order: the scene's entities first, then the survivors.
+    std::vector<std::string> names;
+    host.forEachEntity([&](Entity& e) { names.push_back(e.name()); });
+    EXPECT_THAT(names, ElementsAre("Newcomer", "Keeper"));
+}
+
+TEST_F(Lifecycle, RefusedSceneLeavesTheRunningSceneAsItWas) {
+    ASSERT_TRUE(host.loadScene(2));
+    std::size_t objects = host.objects().liveCount();
+    host.setSceneTable({{9, "scenes/missing.json"}});
+    EXPECT_FALSE(host.loadScene(9));
+    EXPECT_EQ(host.activeSceneIndex(), 2);
+    EXPECT_EQ(host.objects().liveCount(), objects);
+    EXPECT_NE(host.find("Second"), nullptr);
+}
+
+}  // namespace
+}  // namespace gf::test

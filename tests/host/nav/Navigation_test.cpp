@@ -1,0 +1,195 @@
+// Navigation agents: straight steps without avoidance; with it, agents that side-step each other
+// and standing ones, a walk that always ends, the same moves on every run, and agents that leave
+// the crowd (destroyed, disabled, off the ground).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "host/ServiceFixtures.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/nav/NavigationWorld.h"
+
+namespace gf::test {
+namespace {
+
+// Walks its entity at 1 unit per second toward `goal` through the agent, as a fighter does,
+// and stands once it is closer than `arrive`.
+class Walker : public Component {
+  public:
+    void onUpdate() override {
+        NavMeshAgent* agent = entity().getComponent<NavMeshAgent>();
+        const Vec3 at = entity().position();
+        if (arrived || glm::distance(at, goal) < arrive) {
+            arrived = true;
+            agent->stop();
+            return;
+        }
+        const float step = host().deltaTime();
+        const Vec3 gap = goal - at;
+        const float left = glm::length(gap);
+        agent->stepTo(left <= step ? goal : at + gap * (step / left));
+    }
+    Vec3 goal{0.0f};
+    float arrive = 0.05f;
+    bool arrived = false;
+};
+
+class Navigation : public ::testing::Test, public ServiceHost {
+  protected:
+    NavMeshAgent& agent(const std::string& name, Vec3 at, bool avoidance = true) {
+        Entity& e = make(name, at);
+        auto& a = e.addComponent<NavMeshAgent>();
+        a.avoidance = avoidance;
+        return a;
+    }
+    Walker& walker(const std::string& name, Vec3 at, Vec3 goal, bool avoidance = true) {
+        agent(name, at, avoidance);
+        Walker& w = host.find(name)->addComponent<Walker>();
+        w.goal = goal;
+        return w;
+    }
+    NavigationWorld& world() { return *host.service<NavigationWorld>(); }
+    Vec3 at(const std::string& name) { return host.find(name)->position(); }
+    // The smallest distance between two of `names` over `n` frames.
+    float closestOver(int n, const std::vector<std::string>& names) {
+        float closest = std::numeric_limits<float>::max();
+        for (int f = 0; f < n; ++f) {
+            frames(1);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                for (std::size_t j = i + 1; j < names.size(); ++j) {
+                    closest = std::min(closest, glm::distance(at(names[i]), at(names[j])));
+                }
+            }
+        }
+        return closest;
+    }
+};
+
+TEST_F(Navigation, WithoutAvoidanceEveryStepIsStraightAndLandsAtOnce) {
+    Walker& a = walker("A", Vec3(-3, 0, 0), Vec3(3, 0, 0), false);
+    walker("B", Vec3(3, 0, 0), Vec3(-3, 0, 0), false);
+    NavMeshAgent& solo = agent("Solo", Vec3(1, 0.5f, 2), false);
+    solo.stepTo(Vec3(1.25f, 0.5f, 2));
+    EXPECT_EQ(at("Solo"), Vec3(1.25f, 0.5f, 2));  // before any frame
+    // They walk through each other on the line between them.
+    EXPECT_LT(closestOver(360, {"A", "B"}), 0.05f);
+    EXPECT_TRUE(a.arrived);
+    EXPECT_EQ(at("A").z, 0.0f);
+    EXPECT_EQ(at("B").z, 0.0f);
+    EXPECT_EQ(world().crowdSize(), 0u);
+}
+
+TEST_F(Navigation, TwoAgentsWalkingAtEachOtherSideStepAndBothArrive) {
+    Walker& a = walker("A", Vec3(-3, 0, 0), Vec3(3, 0, 0));
+    Walker& b = walker("B", Vec3(3, 0, 0), Vec3(-3, 0, 0));
+    // Radii 0.4 and 0.4: their centres stay (nearly) 0.8 apart while they pass.
+    EXPECT_GT(closestOver(600, {"A", "B"}), 0.7f);
+    EXPECT_TRUE(a.arrived);
+    EXPECT_TRUE(b.arrived);
+    EXPECT_EQ(world().crowdSize(), 2u);
+}
+
+TEST_F(Navigation, AnAgentAloneStepsStraightAtItsPace) {
+    walker("A", Vec3(0, 0.25f, -5), Vec3(0, 0.25f, 5));
+    frames(120);  // two seconds at 1 unit per second
+    EXPECT_NEAR(at("A").z, -3.0f, 0.02f);
+    EXPECT_EQ(at("A").x, 0.0f);
+    EXPECT_EQ(at("A").y, 0.25f);  // the crowd walks on the plane; the entity keeps its height
+}
+
+TEST_F(Navigation, AStandingAgentIsWalkedRoundAndNeverMoves) {
+    agent("Post", Vec3(0, 0, 0));
+    Walker& w = walker("W", Vec3(-4, 0, 0), Vec3(4, 0, 0));
+    EXPECT_GT(closestOver(900, {"Post", "W"}), 0.7f);
+    EXPECT_TRUE(w.arrived);
+    EXPECT_EQ(at("Post"), Vec3(0, 0, 0));
+}
+
+TEST_F(Navigation, AnAgentHeldInsideARingStepsThroughItAndArrives) {
+    // Eight standing agents 1.0 from the goal: no gap wide enough for a 0.4 radius.
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;
+        agent("Ring" + std::to_string(i), Vec3(std::cos(angle), 0, std::sin(angle)));
+    }
+    Walker& w = walker("W", Vec3(-4, 0, 0.3f), Vec3(0, 0, 0));
+    frames(60 * 20);
+    EXPECT_TRUE(w.arrived);
+    EXPECT_EQ(at("Ring0"), Vec3(1, 0, 0));
+}
+
+TEST_F(Navigation, TheSameFramesGiveTheSameMoves) {
+    auto run = [] {
+        ServiceHost h;
+        std::vector<Entity*> walkers;
+        for (int i = 0; i < 6; ++i) {
+            const float x = static_cast<float>(i) - 2.5f;
+            for (float side : {-1.0f, 1.0f}) {
+                Entity& e = h.make("W", Vec3(x, 0, 4.0f * side));
+                e.addComponent<NavMeshAgent>().avoidance = true;
+                e.addComponent<Walker>().goal = Vec3(-x * 0.5f, 0, -4.0f * side);
+                walkers.push_back(&e);
+            }
+        }
+        std::vector<Vec3> track;
+        for (int f = 0; f < 300; ++f) {
+            h.frames(1);
+            for (Entity* e : walkers) {
+                track.push_back(e->position());
+            }
+        }
+        return track;
+    };
+    const std::vector<Vec3> first = run();
+    EXPECT_EQ(first, run());
+    // The crowd really did bend the walks: somebody left the straight line.
+    EXPECT_NE(first.back(), Vec3(2.5f * 0.5f, 0, 4.0f));
+}
+
+TEST_F(Navigation, AgentsLeaveTheCrowdWhenDestroyedDisabledOrOffTheGround) {
+    NavMeshAgent& a = agent("A", Vec3(0, 0, 0));
+    NavMeshAgent& b = agent("B", Vec3(2, 0, 0));
+    agent("C", Vec3(4, 0, 0));
+    const float far = NavigationWorld::kGroundHalfSize + 10.0f;
+    NavMeshAgent& off = agent("Off", Vec3(far, 0, 0));
+    frames(1);
+    EXPECT_EQ(world().crowdSize(), 3u);
+
+    b.setEnabled(false);
+    host.destroy(a.entity());
+    frames(2);
+    EXPECT_EQ(world().crowdSize(), 1u);
+    // Outside the crowd a step lands at once and straight.
+    b.stepTo(Vec3(2, 0, 1));
+    off.stepTo(Vec3(far, 0, 1));
+    EXPECT_EQ(at("B"), Vec3(2, 0, 1));
+    EXPECT_EQ(at("Off"), Vec3(far, 0, 1));
+    // A step to no point at all is put as it is and takes the agent out of the crowd with it.
+    host.find("C")->getComponent<NavMeshAgent>()->stepTo(Vec3(std::nanf(""), 0, 0));
+    frames(1);
+    EXPECT_EQ(world().crowdSize(), 0u);
+}
+
+TEST_F(Navigation, ACrowdLargerThanTheFirstOneFitsAndStopDropsTheStep) {
+    for (int i = 0; i < 150; ++i) {
+        agent("A" + std::to_string(i), Vec3(static_cast<float>(i % 15), 0, i / 15));
+    }
+    NavMeshAgent& last = agent("Last", Vec3(-5, 0, 0));
+    frames(1);
+    EXPECT_EQ(world().crowdSize(), 151u);
+    last.stepTo(Vec3(-5, 0, 0.5f));
+    EXPECT_EQ(at("Last"), Vec3(-5, 0, 0));  // the crowd takes the step after the sequences
+    last.stop();
+    frames(1);
+    EXPECT_EQ(at("Last"), Vec3(-5, 0, 0));
+    EXPECT_TRUE(last.isStopped());
+    last.stepTo(Vec3(-5, 0, 0.01f));
+    EXPECT_FALSE(last.isStopped());
+    frames(1);
+    EXPECT_NEAR(at("Last").z, 0.01f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace gf::test
