@@ -18,6 +18,8 @@ class Host;
 
 class AdService : public Service {
   public:
+    using TypeSelf = AdService;  // found as itself while a network's subclass is added
+    using TypeBase = Service;
     using UnitReporter = std::function<std::vector<AdUnitReport>()>;
 
     explicit AdService(std::shared_ptr<AdSdk> sdk) : sdk_(std::move(sdk)) {}

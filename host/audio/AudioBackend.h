@@ -9,12 +9,15 @@
 namespace gf {
 
 class AudioClip;
+class RecordingAudioBackend;
 
 class AudioBackend {
   public:
     using Voice = std::uint32_t;
 
     virtual ~AudioBackend() = default;
+    // The back end as the headless recorder, which tests and the driver read; nullptr otherwise.
+    virtual RecordingAudioBackend* asRecorder() { return nullptr; }
 
     virtual Voice createVoice() = 0;
     virtual void destroyVoice(Voice voice) = 0;

@@ -20,7 +20,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 RecordingAudioBackend* AudioSystem::recorder() {
-    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+    return backend_ ? backend_->asRecorder() : nullptr;
 }
 
 AudioMixerGroupRef AudioSystem::mixerGroup(const std::string& name) {

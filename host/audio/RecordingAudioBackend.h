@@ -23,6 +23,7 @@ struct RecordedAudioCall {
 
 class RecordingAudioBackend : public AudioBackend {
   public:
+    RecordingAudioBackend* asRecorder() override { return this; }
     Voice createVoice() override;
     void destroyVoice(Voice voice) override;
     void setClip(Voice voice, std::shared_ptr<const AudioClip> clip) override;

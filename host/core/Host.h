@@ -85,14 +85,15 @@ class Host {
     template <class S>
     S& addService(std::unique_ptr<S> service) {
         S& ref = *service;
+        ref.setServiceType(objectTypeOf<S>());
         services_.push_back(std::move(service));
         return ref;
     }
     template <class S>
     S* service() const {
         for (const auto& s : services_) {
-            if (auto* t = dynamic_cast<S*>(s.get())) {
-                return t;
+            if (s->serviceType().isA(objectTypeOf<S>())) {
+                return static_cast<S*>(s.get());
             }
         }
         return nullptr;

@@ -3,6 +3,8 @@
 // steps of Host::step.
 #pragma once
 
+#include "host/core/ObjectType.h"
+
 namespace gf {
 
 class Host;
@@ -11,6 +13,10 @@ class Component;
 
 class Service {
   public:
+    // Services are found by class without RTTI (ObjectType.h): a base that is looked up by its own
+    // name while a subclass is added (AdService) declares itself like Service does here.
+    using TypeSelf = Service;
+
     virtual ~Service() = default;
     virtual void onInput(Host&) {}       // step 1, after the input state took this frame's events
     virtual void onContacts(Host&) {}    // step 3: deliver 2D trigger contacts
@@ -19,6 +25,13 @@ class Service {
     virtual void onEndFrame(Host&) {}    // step 7, after destructions and any scene load
     virtual void onComponentDestroyed(Component&) {}  // just before a component is deleted
     virtual void onComponentListed(Component&) {}     // a component joined the running world
+
+    // The class the service was added as; set by Host::addService.
+    const ObjectType& serviceType() const { return *type_; }
+    void setServiceType(const ObjectType& type) { type_ = &type; }
+
+  private:
+    const ObjectType* type_ = &objectTypeOf<Service>();
 };
 
 }  // namespace gf

@@ -15,7 +15,7 @@ void GuiSystem::setGui(std::unique_ptr<ImmediateGui> gui) {
 }
 
 RecordingGui* GuiSystem::recorder() {
-    return dynamic_cast<RecordingGui*>(gui_.get());
+    return gui_ ? gui_->asRecorder() : nullptr;
 }
 
 void GuiSystem::onRender(Host& host) {

@@ -10,9 +10,13 @@
 
 namespace gf {
 
+class RecordingGui;
+
 class ImmediateGui {
   public:
     virtual ~ImmediateGui() = default;
+    // The GUI as the headless recorder, which tests and the driver read; nullptr otherwise.
+    virtual RecordingGui* asRecorder() { return nullptr; }
 
     // Around each GUI pass (the GuiSystem calls these).
     virtual void beginFrame() {}

@@ -21,6 +21,7 @@ struct GuiItem {
 
 class RecordingGui : public ImmediateGui {
   public:
+    RecordingGui* asRecorder() override { return this; }
     static constexpr float kButtonHeight = 20.0f;
     static constexpr float kSpacing = 4.0f;
 
