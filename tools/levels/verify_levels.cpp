@@ -1,16 +1,23 @@
 // verify_levels: plays the fourteen levels headless with three strategies and prints the table
 // of docs/LEVELS.md. Usage: verify_levels [ASSETS_DIR] (default: the game's own assets).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/levels/LevelVerifier.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    const std::string arg = argc == 2 ? argv[1] : "";
+    if (argc > 2 || (!arg.empty() && arg[0] == '-')) {
         std::fprintf(stderr, "usage: verify_levels [ASSETS_DIR]\n");
         return 2;
     }
-    const std::string assets = argc == 2 ? argv[1] : GEARFUSE_ASSETS_DIR;
+    const std::string assets = arg.empty() ? std::string(GEARFUSE_ASSETS_DIR) : arg;
+    if (!std::filesystem::is_directory(assets + "/scenes")) {
+        std::fprintf(stderr, "verify_levels: %s has no scenes folder; give the game's assets\n",
+                     assets.c_str());
+        return 2;
+    }
     const auto plays = gf::LevelVerifier(assets).campaign();
     std::fputs(gf::LevelVerifier::table(plays).c_str(), stdout);
     for (const auto& p : plays) {
