@@ -13,7 +13,7 @@ export class Chromium {
       '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       `--user-data-dir=${profile}`, 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     const browser = new Chromium(proc, profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
@@ -87,7 +87,12 @@ export class Chromium {
       this.proc.kill('SIGKILL');
       await gone;
     }
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    // The browser's helpers (GPU, network, renderers) share its process group and may still be
+    // writing into the profile after the browser itself is gone: end them before removing it.
+    try {
+      process.kill(-this.proc.pid, 'SIGKILL');
+    } catch { /* the group is gone already */ }
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
@@ -120,10 +125,16 @@ export class Page {
     return r.result.value;
   }
 
-  // Polls `expression` until it is truthy; fails after `seconds` naming what it waited for.
-  async waitFor(expression, seconds = 120, what = expression) {
+  // Polls `expression` until it is truthy; fails after `seconds` naming what it waited for, or at
+  // once when a console line that came meanwhile matches `failOn` (a game that could not start).
+  async waitFor(expression, seconds = 120, what = expression, failOn = null) {
     const until = Date.now() + seconds * 1000;
+    const from = this.console.length;
     for (;;) {
+      const failed = failOn && this.console.slice(from).find((line) => failOn.test(line));
+      if (failed) {
+        throw new Error(`gave up waiting for ${what}: ${failed}`);
+      }
       let value;
       try {
         value = await this.evaluate(expression);

@@ -46,7 +46,8 @@ async function open(width, height, ratio, query = '') {
 // The new document's game has drawn its first frame (the old document is marked as left).
 function firstFrame() {
   return page.waitFor("!window.gearfuseLeft && typeof Module !== 'undefined' && " +
-                      "document.getElementById('loading').hidden", 180, 'the first frame');
+                      "document.getElementById('loading').hidden", 180, 'the first frame',
+                      /could not start/);
 }
 
 async function tap(at) {
