@@ -234,8 +234,16 @@ int DesktopBackend::run() {
         std::string scriptShot;
         if (scripted) {
             ScriptStatus s = script_.beforeFrame(*host_, window_);
+            bool paused = false;
             while (s == ScriptStatus::Paused) {
+                paused = true;
                 s = idle() ? script_.beforeFrame(*host_, window_) : ScriptStatus::Finished;
+            }
+            if (paused) {
+                // A wall-time wait runs no frames, so it is no game time either: the frame after
+                // it starts its clock here instead of being one long frame.
+                start = FrameProfile::wallMs();
+                last = start - 1000.0 * kDefaultDt;
             }
             if (s == ScriptStatus::Failed) {
                 std::fprintf(stderr, "gearfuse: %s\n", script_.error().c_str());

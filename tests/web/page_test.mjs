@@ -152,7 +152,8 @@ test('the menu fills a 720x1280 page and a tap on play starts the sound and leve
   assert.equal(await page.evaluate('Module.gearfuseAudioState()'), 'suspended',
                'sound must wait for the first touch');
   await tap(play);
-  assert.equal(await page.evaluate('Module.gearfuseAudioState()'), 'running');
+  // The audio context resumes asynchronously after the touch.
+  await page.waitFor("Module.gearfuseAudioState() === 'running'", 10, 'the sound to start');
   await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene === 1",
                      120, 'level 1');
 });
