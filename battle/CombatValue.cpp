@@ -7,18 +7,16 @@
 
 namespace gf {
 
-namespace {
-constexpr double kHitDamage = 0.1;
-// Meters are stepped by 0.1 in floats: 0.3 may read 0.29999998.
-constexpr double kFillSlack = 1e-3;
-}  // namespace
-
 int CombatValue::hitsLeft(const Robot_Bots& fighter) {
     const Image* meter = fighter.meter.get();
     if (meter == nullptr) {
         return 0;
     }
-    return static_cast<int>(std::ceil(meter->fillAmount() / kHitDamage - kFillSlack));
+    // The hits until the meter is under the fighter's own empty mark (Robot_Bots).
+    const double hits =
+        std::ceil((static_cast<double>(meter->fillAmount()) - Robot_Bots::kEmptyMeter) /
+                  Robot_Bots::kHitDamage);
+    return hits > 0.0 ? static_cast<int>(hits) : 0;
 }
 
 double CombatValue::of(const Robot_Bots& fighter) {

@@ -17,10 +17,6 @@ namespace {
 constexpr int kFighterLayer = 3;
 constexpr float kWalkSpeed = 1.0f;    // units per second
 constexpr float kStrikeRange = 1.0f;  // the fight starts strictly closer than this
-constexpr float kHitDamage = 0.1f;
-// Ten float steps of 0.1 leave about 1e-7 of a full meter; that is an empty meter, not a
-// fighter that needs an eleventh hit.
-constexpr float kEmptyMeter = 1e-4f;
 // Hits closer together than this are heard as one: the fastest kinds strike nearly every frame.
 constexpr double kHitSoundGap = 0.06;
 }  // namespace

@@ -22,6 +22,12 @@ class Robot_Bots : public Component {
   public:
     static void declare(TypeDecl<Robot_Bots>& d);
 
+    // What a hit takes off the meter, and the meter that counts as empty: ten float steps of 0.1
+    // leave about 1e-7 of a full meter, which is an empty meter, not a fighter that needs an
+    // eleventh hit. The combat model counts hits by the same rule.
+    static constexpr float kHitDamage = 0.1f;
+    static constexpr float kEmptyMeter = 1e-4f;
+
     Ref<Animator> animator;  // on child 0 of child 0
     // The first fighter created; nothing reads it.
     static Ref<Robot_Bots> instance;

@@ -5,7 +5,6 @@
 
 #include "battle/Robot_Bots.h"
 #include "board/Robot_Merge.h"
-#include "board/Robot_grid.h"
 #include "flow/Robot_UiManager.h"
 #include "host/core/Host.h"
 #include "host/scene/EntityTemplate.h"
@@ -144,29 +143,21 @@ void Robot_BotsManager::Robotbuyadino() {
 
 bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
     Robot_Merge* board = Robot_Merge::Instance.get();
-    Entity* surface = board != nullptr ? board->gridsurface.get() : nullptr;
-    if (surface == nullptr || !addthisdino) {
+    Entity* tile = board != nullptr ? board->firstFreeTile() : nullptr;
+    if (tile == nullptr || !addthisdino) {
         return false;
     }
-    for (std::size_t i = 0; i < surface->childCount(); ++i) {
-        Entity* tileEntity = surface->child(i);
-        Robot_grid* tile = tileEntity != nullptr ? tileEntity->getComponent<Robot_grid>() : nullptr;
-        if (tile == nullptr || !tile->isFree()) {
-            continue;
-        }
-        Vec3 at = tileEntity->position();
-        at.y += kPlacementLift;
-        Entity* fighter = host().instantiate(*addthisdino, at, Quat(1.0f, 0.0f, 0.0f, 0.0f)).get();
-        if (fighter == nullptr) {
-            return false;  // the host logged why; a grant is not used up by a failed copy
-        }
-        if (counted) {
-            --addhowmany;
-        }
-        fighter->setActive(true);
-        return true;
+    Vec3 at = tile->position();
+    at.y += kPlacementLift;
+    Entity* fighter = host().instantiate(*addthisdino, at, Quat(1.0f, 0.0f, 0.0f, 0.0f)).get();
+    if (fighter == nullptr) {
+        return false;  // the host logged why; a grant is not used up by a failed copy
     }
-    return false;
+    if (counted) {
+        --addhowmany;
+    }
+    fighter->setActive(true);
+    return true;
 }
 
 void Robot_BotsManager::hideAddButton() {

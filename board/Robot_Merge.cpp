@@ -71,6 +71,21 @@ void Robot_Merge::onUpdate() {
     }
 }
 
+Entity* Robot_Merge::firstFreeTile() const {
+    Entity* surface = gridsurface.get();
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < surface->childCount(); ++i) {
+        Entity* tile = surface->child(i);
+        const Robot_grid* grid = tile != nullptr ? tile->getComponent<Robot_grid>() : nullptr;
+        if (grid != nullptr && grid->isFree()) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
 std::string Robot_Merge::modelName(const Entity& e) {
     const auto* model = e.getComponentInChildren<SkinnedMeshRenderer>();
     return model != nullptr ? model->entity().name() : std::string();

@@ -32,6 +32,10 @@ class Robot_Merge : public Component {
     // Puts the lifted fighter back where it stood before the lift, and on its origin tile.
     void Robotsendbacktotile();
 
+    // The first tile of the board surface, in child order, that holds no live fighter; nullptr
+    // when the board is full. Where a placement goes, and whether a buy has room.
+    Entity* firstFreeTile() const;
+
     // The name of the first skinned mesh in a depth-first walk of `e` and its active
     // descendants; empty when there is none (such an entity is of no kind).
     static std::string modelName(const Entity& e);

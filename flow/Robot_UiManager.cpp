@@ -9,7 +9,6 @@
 #include "ads/AdManager.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
-#include "board/Robot_grid.h"
 #include "flow/Robot_CountUp.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -122,6 +121,11 @@ void Robot_UiManager::onStart() {
 }
 
 void Robot_UiManager::onUpdate() {
+    // A fighter added or bought during the battle would stand on the hidden board: the attack hid
+    // the build controls (hideBuildControls), and no rule shows them again until the next play.
+    if (attacked_) {
+        return;
+    }
     // Later rules override earlier ones within the frame.
     if (coins < Total) {
         setShown(Rewarddinobutton, true);
@@ -140,10 +144,6 @@ void Robot_UiManager::onUpdate() {
     if (!boardHasFreeTile()) {
         setShown(dinobutton1, false);
         setShown(Rewarddinobutton, false);
-    }
-    // A fighter added or bought during the battle would stand on the hidden board.
-    if (attacked_) {
-        hideBuildControls();
     }
 }
 
@@ -344,21 +344,10 @@ Sequence Robot_UiManager::addino() {
     }
 }
 
-// The same test the battle manager's placement makes: a child of the board surface whose tile
-// records no live fighter.
+// The tile the battle manager's placement would take.
 bool Robot_UiManager::boardHasFreeTile() const {
     Robot_Merge* merge = Robot_Merge::Instance.get();
-    Entity* surface = merge != nullptr ? merge->gridsurface.get() : nullptr;
-    if (surface == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < surface->childCount(); ++i) {
-        const Robot_grid* tile = surface->child(i)->getComponent<Robot_grid>();
-        if (tile != nullptr && !tile->have) {
-            return true;
-        }
-    }
-    return false;
+    return merge != nullptr && merge->firstFreeTile() != nullptr;
 }
 
 void Robot_UiManager::showCoins() {

@@ -102,19 +102,6 @@ void Host::runUpdateHooks() {
     }
 }
 
-void Host::forEachActiveComponent(const std::function<void(Component&)>& fn) const {
-    static const std::vector<Component*> none;
-    const std::vector<Component*>* list = listOf(objectTypeOf<Component>());
-    const std::vector<Component*>& all = list != nullptr ? *list : none;
-    std::size_t count = all.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = all[i];
-        if (c != nullptr && c->created_ && c->isActiveAndEnabled()) {
-            fn(*c);
-        }
-    }
-}
-
 void Host::forEachActiveGuiComponent(const std::function<void(Component&)>& fn) const {
     std::size_t count = guiDrawers_.size();
     for (std::size_t i = 0; i < count; ++i) {

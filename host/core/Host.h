@@ -150,9 +150,8 @@ class Host {
     const std::vector<Component*>* listOf(const ObjectType& type) const {
         return type.id < byType_.size() ? &byType_[type.id] : nullptr;
     }
-    // Calls fn for each live component that is active and enabled, in creation order.
-    void forEachActiveComponent(const std::function<void(Component&)>& fn) const;
-    // The same for the components whose class draws immediate-mode GUI (overrides onGui).
+    // Calls fn for each live, active and enabled component whose class draws immediate-mode GUI
+    // (overrides onGui), in creation order.
     void forEachActiveGuiComponent(const std::function<void(Component&)>& fn) const;
 
     // --- change journal ---

@@ -4,8 +4,9 @@
 // PhysicsWorld: the 3D collision world that ray casts ask. Each collider of a live entity gets a
 // collision object; before every query the placements of those whose entity (or an ancestor)
 // moved, changed activity or switched a component are brought up to date, and colliders of
-// inactive entities (or disabled colliders) are taken out. A shape field changed from code
-// shows at the entity's next change (`entity.noteChanged()` makes one). No dynamics run.
+// inactive entities (or disabled colliders) are taken out. A shape field changed from code is
+// counted (ShapeField), and the next query then checks every placed body's shape. No dynamics
+// run.
 #pragma once
 
 #include <memory>

@@ -141,14 +141,13 @@ TEST_F(FirstLevel, AHitFlashesKnocksBackAndDrainsTheMeterAndAFallLeavesSparks) {
     const float edge = trail->getComponent<RectTransform>()->anchorMax.x;
     EXPECT_GT(edge, meter->fillAmount());
     frames(6);
-    if (fighter) {
-        EXPECT_LT(trail->getComponent<RectTransform>()->anchorMax.x, edge);
-    }
+    ASSERT_TRUE(fighter) << "the fighter must outlive the checks of its own hit";
+    EXPECT_LT(trail->getComponent<RectTransform>()->anchorMax.x, edge);
     seconds(Robot_Feedback::kMeterSeconds);
-    if (fighter && !fighter->getComponent<Robot_Feedback>()->flashing()) {
-        EXPECT_EQ(body->color("_Color"), paint) << "the flash stays";
-        EXPECT_EQ(fighter->child(0)->localPosition(), Vec3(0.0f));
-    }
+    ASSERT_TRUE(fighter);
+    ASSERT_FALSE(fighter->getComponent<Robot_Feedback>()->flashing()) << "hit again: pick another";
+    EXPECT_EQ(body->color("_Color"), paint) << "the flash stays";
+    EXPECT_EQ(fighter->child(0)->localPosition(), Vec3(0.0f));
 
     // The first fighter to fall leaves sparks where it stood, and they go with their lifetime.
     const std::size_t fighters =

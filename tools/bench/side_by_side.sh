@@ -21,9 +21,9 @@ for tool in /usr/bin/time godot3-server python3; do
     command -v "$tool" >/dev/null || { echo "side_by_side: $tool is missing" >&2; exit 2; }
 done
 [ -x "$bin" ] || { echo "side_by_side: no gearfuse at $bin (cmake --build --preset headless)" >&2; exit 2; }
-# The peer's fighters walk straight through each other: ours do too, once the navigation agent
-# has crowd avoidance to switch off. AGENT_FIELDS (KEY=JSON ...) replaces that choice.
-agent_fields=${AGENT_FIELDS-$(grep -q '"avoidance"' "$root/host/NavMeshAgent.cpp" && echo avoidance=false || true)}
+# The peer's fighters walk straight through each other: ours do too, with the navigation agent's
+# crowd avoidance switched off. AGENT_FIELDS (KEY=JSON ...) replaces that choice.
+agent_fields=${AGENT_FIELDS-avoidance=false}
 maker_args=()
 for f in $agent_fields; do
     maker_args+=(--agent-field "$f")

@@ -73,12 +73,7 @@ Entity* LevelPlayer::occupant(Entity& tile) const {
 }
 
 bool LevelPlayer::freeTile() const {
-    for (Entity* t : tiles()) {
-        if (occupant(*t) == nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return board_->firstFreeTile() != nullptr;
 }
 
 // What the add button and the buy button do, pressed while they would be shown.
