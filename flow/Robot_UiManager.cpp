@@ -13,6 +13,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
+#include "host/prefs/PreferenceBatch.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
@@ -182,7 +183,10 @@ Sequence Robot_UiManager::won() {
     setLabel(Levelscoretext, std::to_string(levelscore));
     coins = addSaturated(coins, kWinReward);
     showCoins();
-    host().prefs().setInt("Coin", coins);
+    {
+        PreferenceBatch save(host().prefs());  // with whatever else a win stores
+        host().prefs().setInt("Coin", coins);
+    }
     // The purse holds the reward at once; the panel counts it up for the player to watch.
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
@@ -225,6 +229,7 @@ void Robot_UiManager::RobotBuyMonster() {
         return;
     }
     Robot_AudioManager::Play("purchase");
+    PreferenceBatch save(host().prefs());  // the purse and anything the new fighter stores
     coins = addSaturated(coins, -static_cast<std::int64_t>(Total));
     showCoins();
     host().prefs().setInt("Coin", coins);
@@ -237,6 +242,9 @@ void Robot_UiManager::Robotnextlevel() {
     Robot_AudioManager::Play("click");
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
+    // Both counters land in one save: a crash between two saves would leave a level number that
+    // no longer matches the level.
+    PreferenceBatch save(host().prefs());
     host().prefs().setInt("levelnum", levelnum);
     if (level >= kLevelsEnd || level < kFirstLevel) {
         level = host().random().range(kFirstLevel, kLevelsEnd);
