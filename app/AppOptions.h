@@ -19,6 +19,7 @@ struct AppOptions {
     Vec2 screen{720.0f, 1280.0f};
     std::string assets;        // empty: the game's own assets
     std::string ads = "fill";  // fill, none or manual
+    bool browserStorage = false;  // the page: the preference file lives in the browser's storage
     // The window (desktop runs only).
     std::string screenshot;  // write a PNG of the last frame and exit
     int frames = 0;          // frames to run before exiting; 0: until the player quits
