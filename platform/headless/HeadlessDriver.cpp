@@ -146,7 +146,13 @@ void HeadlessDriver::runFrames(long count, float dt) {
         throw CommandError("expected a frame count from 0 to " + std::to_string(kMaxFrames) +
                            ", got " + std::to_string(count));
     }
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < count && framesOn_; ++i) {
+        host_.step(dt);
+    }
+}
+
+void HeadlessDriver::stepFrame(float dt) {
+    if (framesOn_) {
         host_.step(dt);
     }
 }
