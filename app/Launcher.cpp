@@ -164,8 +164,7 @@ int runHeadless(const AppOptions& options) {
         dumpFile.close();
         if (dumpFile.fail()) {
             std::cerr << "gearfuse: cannot write dump file " << options.dump << " ("
-                      << (errno != 0 ? std::strerror(errno) : "write failed") << ")"
-                      << std::endl;
+                      << (errno != 0 ? std::strerror(errno) : "write failed") << ")" << std::endl;
             return status == 0 ? kUsageError : status;
         }
     }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <regex>
 
 #include "app/AppOptions.h"
@@ -58,8 +58,8 @@ CLI::Validator wholeNumberCheck(unsigned long long least, unsigned long long mos
 // A decimal number (digits, a point, an exponent): no hex floats, no inf or nan.
 std::string frameTimeCheck(const std::string& text) {
     static const std::regex pattern(R"([+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    std::string why = "expected a frame time above 0 s and at most 3600 s, as a float, got \"" +
-                      text + "\"";
+    std::string why =
+        "expected a frame time above 0 s and at most 3600 s, as a float, got \"" + text + "\"";
     if (!std::regex_match(text, pattern)) {
         return why;
     }

@@ -81,9 +81,9 @@ int HeadlessDriver::runLine(const std::string& raw, std::size_t number) {
         // A number past the double range ("1e999"): "[json.exception.out_of_range.406] ..."
         std::string what = e.what();
         auto close = what.find("] ");
-        return stop(kBadCommand,
-                    "not a JSON object (" +
-                        (close == std::string::npos ? what : what.substr(close + 2)) + ")");
+        return stop(kBadCommand, "not a JSON object (" +
+                                     (close == std::string::npos ? what : what.substr(close + 2)) +
+                                     ")");
     }
     if (!command.is_object()) {
         return stop(kBadCommand, "expected a JSON object, got " + describeJson(command));

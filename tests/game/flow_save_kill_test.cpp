@@ -1,8 +1,9 @@
 // A crash at any save never tears the player's progress: a full scripted run and a reset are
 // stopped at every change the preference store makes on disk (each write and each rename), and
 // whatever file each stop leaves behind must hold values that the same run, never stopped, holds
-// between two of its lines (when every action it took is done). The keys of one action (next level's two counters, reset's three keys) land in
-// one replace, so no stop can leave a level number that no longer matches its level.
+// between two of its lines (when every action it took is done). The keys of one action (next
+// level's two counters, reset's three keys) land in one replace, so no stop can leave a level
+// number that no longer matches its level.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -158,8 +159,8 @@ class SaveKill : public ::testing::Test {
         }
     }
 
-    std::string dir = fs::temp_directory_path().string() + "/gearfuse_savekill_" +
-                      std::to_string(::getpid());
+    std::string dir =
+        fs::temp_directory_path().string() + "/gearfuse_savekill_" + std::to_string(::getpid());
     std::string file = dir + "/prefs.json";
 };
 

@@ -183,10 +183,12 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
         {"empty prefs", "--headless --assets tests/headless/fixtures --prefs ''", 2,
          "--prefs: expected a value, got an empty one"},
         {"empty dump", fixtures + " --dump ''", 2, "--dump: expected a value"},
-        {"empty assets", "--headless --prefs :memory: --assets ''", 2, "--assets: expected a value"},
+        {"empty assets", "--headless --prefs :memory: --assets ''", 2,
+         "--assets: expected a value"},
         // Lost output is no success.
-        {"dump to a full device", fixtures + " --dump /dev/full --script " + scripts + "plain.jsonl",
-         2, "dump: could not write the dump (No space left on device)"},
+        {"dump to a full device",
+         fixtures + " --dump /dev/full --script " + scripts + "plain.jsonl", 2,
+         "dump: could not write the dump (No space left on device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
