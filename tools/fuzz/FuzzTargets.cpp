@@ -36,6 +36,7 @@ namespace {
 constexpr float kDt = 1.0f / 30.0f;
 constexpr int kSceneFrames = 3;
 constexpr std::size_t kMostScriptLines = 64;
+constexpr int kInputsPerBuild = 1000;
 
 // A folder of this process's own under the temporary folder, made once and removed at exit.
 struct Scratch {
@@ -87,16 +88,17 @@ struct Run {
     HeadlessDriver driver;
 };
 
-// The commands that change nothing a later input could see (frames are off in the driver
-// target). After any other command the shared run is built afresh before the next input, so
-// that every input meets the same state and a find replays alone.
+// The commands that change nothing a later input could see. Frames are off in the driver target,
+// so input queued by pointer, axis, press or gui is never taken; only call, pref and ad change the
+// run at once. After one of them the shared run is built afresh before the next input, so that
+// every input meets the same state and a find replays alone.
 bool leavesNoTrace(const std::string& line) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("do") || !j["do"].is_string()) {
         return true;
     }
     const std::string& op = j["do"].get_ref<const std::string&>();
-    return op == "frames" || op == "seconds" || op == "dump" || op == "expect";
+    return op != "call" && op != "pref" && op != "ad";
 }
 
 // The first level, loaded once and kept while inputs leave no trace in it.
@@ -106,6 +108,9 @@ Run& sharedRun(bool afresh) {
         run.reset();
         run = std::make_unique<Run>(GEARFUSE_ASSETS_DIR);
         run->driver.setFramesOn(false);
+        // A dump of every entity of the level costs more than the rest of an input; the scene
+        // target dumps every entity of what it loads, so here the section stays empty.
+        run->driver.state().addSection("entities", [](bool) { return nlohmann::json::array(); });
         run->host.discoverScenes();
         require(run->host.loadScene(1), "the first level loads");
     }
@@ -166,8 +171,14 @@ void preferenceFile(const std::uint8_t* data, std::size_t size) {
 }
 
 void driverScript(const std::uint8_t* data, std::size_t size) {
+    // Built afresh after a trace, and every so often all the same: the input queued and the log
+    // kept for log.contains grow with every input.
     static bool touched = true;
-    Run& run = sharedRun(touched);
+    static int sinceBuilt = 0;
+    Run& run = sharedRun(touched || ++sinceBuilt == kInputsPerBuild);
+    if (touched || sinceBuilt == kInputsPerBuild) {
+        sinceBuilt = 0;
+    }
     touched = false;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
