@@ -106,8 +106,10 @@ var gearfusePrefsStorage = {
           cursor.continue();
           return;
         }
-        for (var i = 0; i < keys.length; ++i) {
-          self.mend(store, keys, keys[i], records[i], messages);
+        // Only the records found: mend() adds the names of the copies it makes to `keys`.
+        var found = keys.slice();
+        for (var i = 0; i < found.length; ++i) {
+          self.mend(store, keys, found[i], records[i], messages);
         }
       };
       tx.oncomplete = function() { db.close(); done(messages); };
