@@ -252,7 +252,7 @@ const storage = (body) => page.evaluate(`new Promise((resolve, reject) => {
 test('odd records in the browser\'s storage are kept aside and read as far as they can be', async () => {
   const text = (json) => `new TextEncoder().encode(${JSON.stringify(json)})`;
   const cases = [
-    { what: 'no timestamp', record: `{ mode: 0o100600, contents: ${text('{"Coin": 77, "level": 2}')} }`,
+    { what: 'no timestamp', record: `{ mode: 0o100600, contents: ${text('{"Coin": 77}')} }`,
       coin: 77, copy: true },
     { what: 'an odd mode', record: `{ timestamp: new Date(), mode: 0o120777, contents: ${text('{"Coin": 55}')} }`,
       coin: 55, copy: true },
@@ -260,7 +260,7 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
       coin: 44, copy: true },
     { what: 'marked as a folder', record: '{ timestamp: new Date(), mode: 0o40755 }', coin: undefined, copy: true },
     { what: 'a syntax slip in a good record',
-      record: `{ timestamp: new Date(), mode: 0o100600, contents: ${text('{"Coin": 66, "level": 1,}')} }`,
+      record: `{ timestamp: new Date(), mode: 0o100600, contents: ${text('{"Coin": 66, "x": 1,}')} }`,
       coin: 66, copy: false },
   ];
   await open(720, 1280, 1);
@@ -277,7 +277,8 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
     } else {
       assert.deepEqual(repairs, [], c.what);
     }
-    // The next save (play stores the level) keeps the copy, and the damaged file gets one too.
+    // The next save (play stores the level, which none of the records holds) keeps the copy, and
+    // the damaged file gets one too.
     await tap(await probe('PlayButton'));
     await page.waitFor('Module.gearfusePrefs && Module.gearfusePrefs.saved > 0 && !Module.gearfusePrefs.busy',
                        60, `the save after play (${c.what})`);
