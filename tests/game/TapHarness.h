@@ -79,8 +79,10 @@ class TapRun : public FlowFixture {
     using FlowFixture::find;
     using FlowFixture::frames;
     using FlowFixture::host;
+    using FlowFixture::label;
     using FlowFixture::loadLevel;
     using FlowFixture::loadMenu;
+    using FlowFixture::playerFighters;
     using FlowFixture::seconds;
     using FlowFixture::shown;
     using FlowFixture::stored;
