@@ -1,8 +1,9 @@
-// UI widgets through ImGui draw lists; buttons and sliders use invisible ImGui items for the
-// pointer, so a tap is whatever ImGui calls a click (press and release on the same widget).
+// UI widgets through ImGui draw lists. Buttons are pressed by the UI service from the engine's
+// pointer (the same path as the page's touch and the driver's pointer); sliders use an invisible
+// ImGui item for their drag.
 //   beginFrame / draw   the canvas window and the walk over the UI layout
 //   drawText            shrink-to-fit, word wrap and alignment of labels
-//   drawButton          look (own or the entity's image), press feedback, press reporting
+//   drawButton          look (own or the entity's image) and the held look
 #include "platform/desktop/CanvasRenderer.h"
 
 #include <imgui.h>
@@ -34,7 +35,8 @@ constexpr ImGuiWindowFlags kWindowFlags =
     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing |
     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove;
 
-constexpr float kSmallestTextScale = 0.6f;  // labels shrink this far to fit before they wrap
+constexpr float kSmallestTextScale = 0.6f;    // labels shrink this far to fit before they wrap,
+constexpr float kSmallestTextPoints = 12.0f;  // but never below what a phone's screen can show
 const Color kButtonFace{0.16f, 0.45f, 0.86f, 1.0f};
 
 ImU32 toU32(Color c) {
@@ -162,7 +164,8 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
     float size = layer_.toPoints(pixels);
     float natural = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
     if (natural > width && std::string(text).find('\n') == std::string::npos) {
-        size *= std::max(width / natural, kSmallestTextScale);
+        float floor = std::min(size, kSmallestTextPoints);
+        size = std::max(size * std::max(width / natural, kSmallestTextScale), floor);
     }
     std::vector<std::string> lines = wrapLines(font, size, text, width);
     float lineHeight = size * 1.15f;
@@ -194,14 +197,9 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     ImVec2 min(b.x0, b.y0);
     ImVec2 max(b.x1, b.y1);
     ImVec2 size(std::max(b.x1 - b.x0, 1.0f), std::max(b.y1 - b.y0, 1.0f));
-    ImGui::SetCursorScreenPos(min);
-    bool clicked = ImGui::InvisibleButton("button", size);
-    bool held = ImGui::IsItemActive();
-    bool hovered = ImGui::IsItemHovered();
-    if (clicked && button.canPress()) {
-        ui.queuePress(button);
-    }
-
+    // Taps reach buttons through the UI service, from the engine's pointer, as in every back end;
+    // here a button only shows that it is held.
+    bool held = ui.heldButton() == &button;
     // The entity's image (or panel) is the button's face when it has one, as scenes expect.
     const Image* image = e.entity->getComponent<Image>();
     const Panel* panel = e.entity->getComponent<Panel>();
@@ -214,13 +212,10 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
         list.AddRectFilled(min, max, toU32(Color(0.5f, 0.5f, 0.5f, 0.45f)), rounding);
     } else if (held) {
         list.AddRectFilled(min, max, toU32(Color(0.0f, 0.0f, 0.0f, 0.22f)), rounding);
-    } else if (hovered) {
-        list.AddRectFilled(min, max, toU32(Color(1.0f, 1.0f, 1.0f, 0.10f)), rounding);
     }
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
-        float k = e.canvas->scaleFactor();  // the bounds are in the design's pixels
-        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f * k, 44.0f * k);
+        float pixels = Button::labelPixels(e.rect.height, e.canvas->scaleFactor());
         drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
     }
 }
