@@ -7,12 +7,17 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
+#include "flow/LevelProgress.h"
+#include "flow/LoseTip.h"
 #include "flow/Robot_CountUp.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
+#include "host/prefs/PreferenceStore.h"
+#include "host/ui/Button.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
@@ -29,6 +34,17 @@ constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
 constexpr int kWinReward = 50;
 constexpr float kCountUpSeconds = 0.8f;
+constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
+constexpr int kMenuScene = 0;
+
+// "★★☆" for two of three.
+std::string starRow(int lit) {
+    std::string row;
+    for (int i = 0; i < LevelProgress::kMostStars; ++i) {
+        row += i < lit ? "\u2605" : "\u2606";
+    }
+    return row;
+}
 
 void setShown(const Ref<Entity>& e, bool shown) {
     if (Entity* entity = e.get()) {
@@ -70,6 +86,10 @@ void Robot_UiManager::declare(TypeDecl<Robot_UiManager>& d) {
     d.field("isDoubleCoins", &Robot_UiManager::isDoubleCoins);
     d.field("isadded", &Robot_UiManager::isadded);
     d.field("isskip", &Robot_UiManager::isskip);
+    d.field("starsText", &Robot_UiManager::starsText);
+    d.field("gapText", &Robot_UiManager::gapText);
+    d.field("tipText", &Robot_UiManager::tipText);
+    d.field("nextlevelbutton", &Robot_UiManager::nextlevelbutton);
 
     d.op("InterstitialAd", &Robot_UiManager::InterstitialAd);
     d.op("Robotattack", &Robot_UiManager::Robotattack);
@@ -117,6 +137,12 @@ void Robot_UiManager::onStart() {
     isadded = false;
     isRevive = false;
     isDoubleCoins = false;
+    replay_ = LevelProgress::replayLevel(prefs) == host().activeSceneIndex() &&
+              host().activeSceneIndex() >= kFirstLevel;
+    if (Button* next = nextlevelbutton.get(); next != nullptr && replay_) {
+        next->label = "Level map";
+    }
+    setLabel(starsText, "");
     AdManager::ShowBanner(BannerAdPosition::TOP);
 }
 
@@ -163,6 +189,9 @@ void Robot_UiManager::InterstitialAd() {
 
 void Robot_UiManager::Robotattack() {
     Robot_AudioManager::Play("click");
+    if (!attacked_) {
+        readBoardAtAttack();
+    }
     attacked_ = true;
     if (Robot_BotsManager* bots = Robot_BotsManager::instance.get()) {
         bots->Robotattack();
@@ -182,7 +211,11 @@ Sequence Robot_UiManager::won() {
     setLabel(Levelscoretext, std::to_string(levelscore));
     coins = addSaturated(coins, kWinReward);
     showCoins();
-    host().prefs().setInt("Coin", coins);
+    const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
+    const double left = bots != nullptr ? CombatValue::army(bots->playerbots) : 0.0;
+    stars_ = LevelProgress::starsForShare(attackValue_ > 0.0 ? left / attackValue_ : 0.0);
+    saveWin();
+    startSequence(revealStars());
     // The purse holds the reward at once; the panel counts it up for the player to watch.
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
@@ -196,6 +229,11 @@ Sequence Robot_UiManager::won() {
 Sequence Robot_UiManager::Robotfail() {
     Robot_AudioManager::Play("loss");
     co_await wait(0.6f);
+    if (!attacked_) {
+        readBoardAtAttack();  // a loss without the attack button: the board as it stands
+    }
+    setLabel(gapText, gap_);
+    setLabel(tipText, tip_);
     setShown(losspanle, true);
     co_await wait(0.3f);
     AdManager::ShowInterstitial();
@@ -235,6 +273,11 @@ void Robot_UiManager::RobotBuyMonster() {
 
 void Robot_UiManager::Robotnextlevel() {
     Robot_AudioManager::Play("click");
+    if (replay_) {
+        // The menu opens on the map while the replay mark is stored.
+        host().requestSceneLoad(kMenuScene);
+        return;
+    }
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
     host().prefs().setInt("levelnum", levelnum);
@@ -348,6 +391,42 @@ Sequence Robot_UiManager::addino() {
 bool Robot_UiManager::boardHasFreeTile() const {
     Robot_Merge* merge = Robot_Merge::Instance.get();
     return merge != nullptr && merge->firstFreeTile() != nullptr;
+}
+
+void Robot_UiManager::readBoardAtAttack() {
+    const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
+    const Robot_Merge* board = Robot_Merge::Instance.get();
+    if (bots == nullptr || board == nullptr) {
+        return;
+    }
+    const LoseTip::Board seen = LoseTip::read(*bots, *board, coins, Total);
+    attackValue_ = seen.player;
+    gap_ = LoseTip::gap(seen.enemy, seen.player);
+    tip_ = LoseTip::move(seen);
+    int strongest = 0;
+    for (int kind : seen.playerKinds) {
+        strongest = std::max(strongest, kind + 1);
+    }
+    LevelProgress::recordKind(host().prefs(), strongest, static_cast<int>(board->dinos.size()));
+}
+
+// Two keys of one win. They are written one after the other: the purse first, as it was
+// before stars existed, so that a failed second write loses the stars and never the coins.
+void Robot_UiManager::saveWin() {
+    host().prefs().setInt("Coin", coins);
+    LevelProgress::recordStars(host().prefs(), host().activeSceneIndex(), stars_);
+}
+
+Sequence Robot_UiManager::revealStars() {
+    for (int lit = 0; lit <= stars_; ++lit) {
+        setLabel(starsText, starRow(lit));
+        if (lit > 0) {
+            Robot_AudioManager::Play("pop");
+        }
+        if (lit < stars_) {
+            co_await wait(kStarSeconds);
+        }
+    }
 }
 
 void Robot_UiManager::showCoins() {
