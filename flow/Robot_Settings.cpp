@@ -7,6 +7,7 @@
 #include "flow/Robot_UiManager.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceBatch.h"
 #include "host/ui/Button.h"
 #include "presentation/Robot_AudioManager.h"
 
@@ -133,6 +134,7 @@ void Robot_Settings::ConfirmReset() {
 }
 
 void Robot_Settings::resetProgress(Host& host) {
+    PreferenceBatch save(host.prefs());  // all three go at once, or none
     for (const char* key : {"Coin", "level", "levelnum"}) {
         host.prefs().deleteKey(key);
     }

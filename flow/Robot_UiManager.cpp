@@ -16,6 +16,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
+#include "host/prefs/PreferenceBatch.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/Button.h"
 #include "host/ui/Slider.h"
@@ -263,6 +264,7 @@ void Robot_UiManager::RobotBuyMonster() {
         return;
     }
     Robot_AudioManager::Play("purchase");
+    PreferenceBatch save(host().prefs());  // the purse and anything the new fighter stores
     coins = addSaturated(coins, -static_cast<std::int64_t>(Total));
     showCoins();
     host().prefs().setInt("Coin", coins);
@@ -280,6 +282,9 @@ void Robot_UiManager::Robotnextlevel() {
     }
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
+    // Both counters land in one save: a crash between two saves would leave a level number that
+    // no longer matches the level.
+    PreferenceBatch save(host().prefs());
     host().prefs().setInt("levelnum", levelnum);
     if (level >= kLevelsEnd || level < kFirstLevel) {
         level = host().random().range(kFirstLevel, kLevelsEnd);
@@ -410,9 +415,9 @@ void Robot_UiManager::readBoardAtAttack() {
     LevelProgress::recordKind(host().prefs(), strongest, static_cast<int>(board->dinos.size()));
 }
 
-// Two keys of one win. They are written one after the other: the purse first, as it was
-// before stars existed, so that a failed second write loses the stars and never the coins.
+// One win, one save: the purse and the level's best stars land together or not at all.
 void Robot_UiManager::saveWin() {
+    PreferenceBatch save(host().prefs());
     host().prefs().setInt("Coin", coins);
     LevelProgress::recordStars(host().prefs(), host().activeSceneIndex(), stars_);
 }

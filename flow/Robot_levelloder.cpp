@@ -6,6 +6,7 @@
 #include "flow/LevelProgress.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceBatch.h"
 #include "host/prefs/PreferenceStore.h"
 
 namespace gf {
@@ -64,6 +65,7 @@ Sequence Robot_levelloder::loadRobot() {
         host().requestSceneLoad(replay_);
         co_return;
     }
+    PreferenceBatch save(prefs);  // the stale replay mark goes with the level's write
     if (prefs.hasKey(LevelProgress::kReplayKey)) {
         prefs.deleteKey(LevelProgress::kReplayKey);  // a stale mark from a replay left early
     }

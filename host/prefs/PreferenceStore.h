@@ -1,13 +1,15 @@
 // host/prefs/: the preference store, one JSON file written atomically. Stands on core/ only.
 //
 // Persistent 32-bit integers by key. Every write is persisted at once by an atomic replace of one
-// file (temporary file, flush, rename), so a crash never leaves a torn file. A damaged file is
-// logged and kept aside under another name; the good values in it are kept. A path that names
-// something other than a regular file (a folder, a FIFO, a device) is refused and never touched.
-// docs/PREFERENCES.md has the whole list of promises.
+// file (temporary file, flush, rename), so a crash never leaves a torn file; the writes of one
+// player action go together in one replace (PreferenceBatch). A damaged file is logged and kept
+// aside under another name; what can be read of it is kept. A path that names something other
+// than a regular file (a folder, a FIFO, a device) is refused and never touched, and a file the
+// user may not write is never replaced. docs/PREFERENCES.md has the whole list of promises.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +20,12 @@ class Log;
 
 class PreferenceStore {
   public:
+    // A file larger than this is no preference file: it is set aside unread, and no save makes
+    // one.
+    static constexpr std::size_t kMostBytes = 1024 * 1024;
+    // Damaged copies kept beside the file (NAME.damaged-N); the oldest go first.
+    static constexpr int kKeptCopies = 3;
+
     // An empty path keeps the store in memory only. Symbolic links in `path` are followed: the
     // file they lead to is the one read and replaced.
     PreferenceStore(Log& log, std::string path);
@@ -25,35 +33,63 @@ class PreferenceStore {
     int getInt(const std::string& key, int defaultValue) const;
     // Refuses (with a log line, returning false) values outside the 32-bit range. A write that
     // cannot be persisted is logged and returns false too; the value then holds for this run.
+    // Inside a batch the value is only taken (true); the batch's end saves it.
     bool setInt(const std::string& key, std::int64_t value);
     bool hasKey(const std::string& key) const;
-    void deleteKey(const std::string& key);
+    // False when the key was there and its removal could not be saved.
+    bool deleteKey(const std::string& key);
     const std::map<std::string, int>& all() const { return values_; }
     const std::string& path() const { return path_; }
     // The file read and written: `path` with its symbolic links followed.
     const std::string& file() const { return file_; }
+
+    // What differs between the values and the file: each key whose value is held in memory only
+    // (its value; nothing for a key removed in memory but still in the file). Empty when every
+    // value is saved, and always for a store kept in memory.
+    std::map<std::string, std::optional<int>> unsaved() const;
+    // Why the last save failed; empty once a save worked.
+    const std::string& saveError() const { return saveError_; }
 
     // Why the path is not used at all ("... is a directory, not a regular file"), or empty. A
     // refused store reads nothing and writes nothing; the launchers stop the run on it.
     const std::string& refusal() const { return refusal_; }
     bool refused() const { return !refusal_.empty(); }
 
+    // Called with the name of each change the store is about to make on disk ("write", "rename",
+    // "link", "copy", "remove"), before it makes it: a test stops the process there to see what a
+    // crash at that moment leaves.
+    void setDiskProbe(std::function<void(const char* step)> probe) { probe_ = std::move(probe); }
+
   private:
+    friend class PreferenceBatch;
+    void beginBatch() { ++batchDepth_; }
+    bool endBatch();
+
     void open();
     void load();
+    void loadText(const std::string& text);
     void setAside(const std::string& why);
     void removeLeftovers();
-    bool keepOriginal();
+    std::string nextCopyName();
+    void keepOriginal();
+    bool save();
     bool persist();
+    bool writeFile(const std::string& text);
     bool fail(const std::string& why);
+    void probe(const char* step) const;
 
     Log& log_;
     std::string path_;
     std::string file_;
     std::string refusal_;
+    std::string saveError_;
     // The file on disk had entries that were dropped: it is copied aside before the first write.
     bool keepBeforeWrite_ = false;
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
     std::map<std::string, int> values_;
+    std::map<std::string, int> saved_;  // what the file holds, as far as this store knows
+    std::function<void(const char*)> probe_;
 };
 
 }  // namespace gf

@@ -59,6 +59,9 @@ void frames(HeadlessDriver& d, const json& c) {
                 dt);
 }
 
+// Runs on the driver's own frame time: the frames it steps count, whether or not the level's
+// clock moves (the pause panel stops it), so that a script that pauses and then waits by time
+// still ends.
 void seconds(HeadlessDriver& d, const json& c) {
     float dt = HeadlessDriver::frameTime(c, d.defaultDt());
     double value = HeadlessDriver::number(c, "value");
@@ -68,11 +71,12 @@ void seconds(HeadlessDriver& d, const json& c) {
     if (value / dt > 10'000'000.0) {
         throw CommandError("that many seconds at that frame time is more than 10000000 frames");
     }
-    // Frames until at least that much simulated time has gone by.
+    // Frames until at least that much frame time has been stepped.
     Host& host = d.host();
-    double start = host.time();
-    while (host.time() - start < value - 1e-9) {
+    double stepped = 0.0;
+    while (stepped < value - 1e-9) {
         host.step(dt);
+        stepped += dt;
     }
 }
 
@@ -181,7 +185,11 @@ void pref(HeadlessDriver& d, const json& c) {
         value > std::numeric_limits<std::int32_t>::max()) {
         throw CommandError("\"value\" must fit in 32 bits, got " + std::to_string(value));
     }
-    d.host().prefs().setInt(key, value);  // a failed write is logged; the value holds this run
+    PreferenceStore& prefs = d.host().prefs();
+    if (!prefs.setInt(key, value)) {
+        throw CommandError("could not save \"" + key + "\" (" + prefs.saveError() +
+                           "); the value holds for this run only");
+    }
 }
 
 void dump(HeadlessDriver& d, const json& c) {
@@ -248,6 +256,9 @@ void expect(HeadlessDriver& d, const json& c) {
         fail("nothing (" + found.absent + ")");
     }
     const json& actual = *found.value;
+    if (!found.unsaved.empty()) {
+        fail(dumpJsonBrief(actual) + " (" + found.unsaved + ")");
+    }
     if (byEquals) {
         if (!sameValue(actual, c["equals"])) {
             fail(dumpJsonBrief(actual));

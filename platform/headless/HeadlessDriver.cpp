@@ -2,7 +2,9 @@
 // themselves live in a table (CoreCommands.cpp adds the core ones).
 #include "platform/headless/HeadlessDriver.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -75,6 +77,13 @@ int HeadlessDriver::runLine(const std::string& raw, std::size_t number) {
         return stop(kBadCommand, "not a JSON object (" +
                                      (column == std::string::npos ? what : what.substr(column)) +
                                      ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number past the double range ("1e999"): "[json.exception.out_of_range.406] ..."
+        std::string what = e.what();
+        auto close = what.find("] ");
+        return stop(kBadCommand,
+                    "not a JSON object (" +
+                        (close == std::string::npos ? what : what.substr(close + 2)) + ")");
     }
     if (!command.is_object()) {
         return stop(kBadCommand, "expected a JSON object, got " + describeJson(command));
@@ -121,8 +130,15 @@ std::optional<Vec2> HeadlessDriver::projectToScreen(Vec3 world) {
 }
 
 void HeadlessDriver::writeDump(const nlohmann::json& dump) {
+    errno = 0;
     dumps_ << dumpJson(dump) << '\n';
     dumps_.flush();
+    if (!dumps_) {
+        // A dump that did not reach its reader is no success: the run stops here.
+        int error = errno;
+        throw CommandError("could not write the dump (" +
+                           std::string(error != 0 ? std::strerror(error) : "write failed") + ")");
+    }
 }
 
 void HeadlessDriver::runFrames(long count, float dt) {
@@ -182,14 +198,25 @@ std::int64_t HeadlessDriver::integer(const nlohmann::json& command, const std::s
     return it->get<std::int64_t>();
 }
 
+std::string HeadlessDriver::frameTimeProblem(double seconds) {
+    // Checked as the float the clock adds up: a tiny value that would become 0 (or lose all its
+    // digits) there would stop time.
+    auto asFloat = static_cast<float>(seconds);
+    if (!std::isfinite(seconds) || !(asFloat >= std::numeric_limits<float>::min()) ||
+        seconds > kMostFrameTime) {
+        return "must be a frame time above 0 s and at most 3600 s, as a float";
+    }
+    return {};
+}
+
 float HeadlessDriver::frameTime(const nlohmann::json& command, float fallback) {
     if (!command.contains("dt")) {
         return fallback;
     }
     double dt = number(command, "dt");
-    if (!(dt > 0.0) || dt > 3600.0) {
-        throw CommandError("\"dt\" must be a frame time above 0 s (and at most 3600 s), got " +
-                           describeJson(command["dt"]));
+    std::string why = frameTimeProblem(dt);
+    if (!why.empty()) {
+        throw CommandError("\"dt\" " + why + ", got " + describeJson(command["dt"]));
     }
     return static_cast<float>(dt);
 }

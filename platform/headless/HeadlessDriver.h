@@ -83,6 +83,10 @@ class HeadlessDriver {
     static float floatNumber(const nlohmann::json& command, const std::string& key);
     static std::int64_t integer(const nlohmann::json& command, const std::string& key);
     static float frameTime(const nlohmann::json& command, float fallback);
+    // Why a frame time in seconds cannot be used ("must be ..."), or empty: checked as the float
+    // the clock adds up. The --dt flag is checked by it too.
+    static std::string frameTimeProblem(double seconds);
+    static constexpr double kMostFrameTime = 3600.0;
 
   private:
     struct Command {

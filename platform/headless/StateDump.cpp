@@ -60,6 +60,15 @@ StateDump::StateDump(Host& host) : host_(host), sinceDump_(host.log()), wholeRun
         }
         return out;
     });
+    // What the store could not save: each key's value held in memory only (null for a key
+    // removed in memory but still in the file). Empty while every value is saved.
+    addSection("prefsUnsaved", [this](bool) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, value] : host_.prefs().unsaved()) {
+            out[key] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+        }
+        return out;
+    });
     addSection("log", [this](bool consume) {
         return nlohmann::json(consume ? sinceDump_.take() : sinceDump_.lines());
     });
@@ -222,7 +231,7 @@ StateDump::Lookup StateDump::lookup(const std::string& path) {
     static const std::string prefs = "prefs.";
     if (path.starts_with(contains)) {
         std::string text = path.substr(contains.size());
-        return Lookup{nlohmann::json(wholeRun_.contains(text)), {}};
+        return Lookup{nlohmann::json(wholeRun_.contains(text)), {}, {}};
     }
     if (path.starts_with(countTag)) {
         std::string tag = path.substr(countTag.size());
@@ -230,14 +239,22 @@ StateDump::Lookup StateDump::lookup(const std::string& path) {
         host_.forEachEntity([&](Entity& e) {
             n += (e.tag() == tag && e.activeInHierarchy() && !e.destroyRequested()) ? 1 : 0;
         });
-        return Lookup{nlohmann::json(n), {}};
+        return Lookup{nlohmann::json(n), {}, {}};
     }
     if (path.starts_with(prefs)) {
         std::string key = path.substr(prefs.size());
-        if (!host_.prefs().hasKey(key)) {
-            return Lookup{std::nullopt, "no preference \"" + key + "\" is stored"};
+        const PreferenceStore& store = host_.prefs();
+        std::string unsaved;
+        if (store.unsaved().count(key) != 0) {
+            unsaved = "only in memory, the save failed: " + store.saveError();
         }
-        return Lookup{nlohmann::json(host_.prefs().getInt(key, 0)), {}};
+        if (!store.hasKey(key)) {
+            return Lookup{std::nullopt, unsaved.empty()
+                                            ? "no preference \"" + key + "\" is stored"
+                                            : "removed, but still in the file (" + unsaved + ")",
+                          unsaved};
+        }
+        return Lookup{nlohmann::json(store.getInt(key, 0)), {}, unsaved};
     }
     std::vector<std::string> parts = split(path);
     const std::string& first = parts[0];
@@ -268,7 +285,7 @@ StateDump::Lookup StateDump::lookupEntity(const std::vector<std::string>& parts)
             return navigate(entityJson(*e), parts, to, "entity " + name);
         }
     }
-    return Lookup{std::nullopt, "no entity named " + parts[1]};
+    return Lookup{std::nullopt, "no entity named " + parts[1], {}};
 }
 
 StateDump::Lookup StateDump::navigate(nlohmann::json value, const std::vector<std::string>& parts,
@@ -279,7 +296,7 @@ StateDump::Lookup StateDump::navigate(nlohmann::json value, const std::vector<st
         if (value.is_array()) {
             if (!isIndex(parts[i]) || std::stoul(parts[i]) >= value.size()) {
                 return Lookup{std::nullopt, at + " has no element " + parts[i] + " (it has " +
-                                                std::to_string(value.size()) + ")"};
+                                                std::to_string(value.size()) + ")", {}};
             }
             nlohmann::json next = std::move(value[std::stoul(parts[i])]);
             value = std::move(next);
@@ -303,13 +320,13 @@ StateDump::Lookup StateDump::navigate(nlohmann::json value, const std::vector<st
                 }
             }
             if (!found) {
-                return Lookup{std::nullopt, at + " has no \"" + parts[i] + "\""};
+                return Lookup{std::nullopt, at + " has no \"" + parts[i] + "\"", {}};
             }
             continue;
         }
-        return Lookup{std::nullopt, at + " is a single value, it has no \"" + parts[i] + "\""};
+        return Lookup{std::nullopt, at + " is a single value, it has no \"" + parts[i] + "\"", {}};
     }
-    return Lookup{std::move(value), {}};
+    return Lookup{std::move(value), {}, {}};
 }
 
 }  // namespace gf

@@ -39,6 +39,9 @@ class StateDump {
     struct Lookup {
         std::optional<nlohmann::json> value;
         std::string absent;  // why there is no value
+        // A preference whose value is not what the file holds: why (a failed save). An `expect`
+        // on it fails whatever the value, since what it checks would not outlive the run.
+        std::string unsaved;
     };
     // The value at a dotted path. Throws std::invalid_argument when the path cannot name anything
     // in a dump (an unknown first part).

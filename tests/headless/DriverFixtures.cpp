@@ -13,10 +13,15 @@ void Counter::declare(TypeDecl<Counter>& d) {
     d.op("add", &Counter::add);
     d.op("say", &Counter::say);
     d.op("hide", &Counter::hide);
+    d.op("store", &Counter::store);
 }
 
 void Counter::say(const std::string& text) {
     host().log().info(entity().name() + " says " + text);
+}
+
+void Counter::store(int n) {
+    host().prefs().setInt("Coin", n);  // as a game component saves: the result is not looked at
 }
 
 void Counter::hide() {

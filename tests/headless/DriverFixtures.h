@@ -16,6 +16,7 @@ class Counter : public Component {
     void add(int n) { count += n; }
     void say(const std::string& text);
     void hide();
+    void store(int n);
 
     int count = 0;
     float speed = 0.25f;

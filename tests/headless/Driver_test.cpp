@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -178,6 +182,15 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
          "frames: expected a frame count from 0"},
         {"zero dt", R"({"do": "seconds", "value": 1, "dt": 0})", 2,
          "seconds: \"dt\" must be a frame time above 0 s"},
+        {"count past the double range", R"({"do":"frames","count":1e999})", 2,
+         "stdin:1: not a JSON object (number overflow parsing '1e999')"},
+        {"array past the double range", "[1e400]", 2,
+         "stdin:1: not a JSON object (number overflow parsing '1e400')"},
+        {"dt that is 0 as a float", R"({"do": "frames", "count": 1, "dt": 1e-300})", 2,
+         "frames: \"dt\" must be a frame time above 0 s and at most 3600 s, as a float, got "
+         "1e-300"},
+        {"dt below the float's normal range", R"({"do": "frames", "count": 1, "dt": 1e-40})", 2,
+         "frames: \"dt\" must be a frame time above 0 s"},
         {"pointer beyond float range", R"({"do": "pointer", "phase": "down", "x": 1e300, "y": 1})",
          2, "pointer: \"x\" is too large, got 1e+300"},
         {"bad phase", R"({"do": "pointer", "phase": "tap", "x": 1, "y": 1})", 2,
@@ -196,7 +209,7 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
          "call: \"Board\" has no Counter (it has PointerProbe)"},
         {"call unknown op",
          R"({"do": "call", "entity": "Counter", "component": "Counter", "op": "jump"})", 2,
-         "call: Counter has no bindable operation \"jump\" (it has bump, add, say, hide)"},
+         "call: Counter has no bindable operation \"jump\" (it has bump, add, say, hide, store)"},
         {"call wrong args",
          R"({"do": "call", "entity": "Counter", "component": "Counter", "op": "add", "args": ["x"]})",
          2, "call: Counter.add(number): takes one number argument"},
@@ -205,7 +218,7 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
         {"pref fraction", R"({"do": "pref", "key": "Coin", "value": 1.5})", 2,
          "pref: \"value\" must be a whole number, got 1.5"},
         {"unknown dump section", R"({"do": "dump", "what": ["sound"]})", 2,
-         "dump: unknown dump section \"sound\" (known: entities, prefs, log)"},
+         "dump: unknown dump section \"sound\" (known: entities, prefs, prefsUnsaved, log)"},
         {"unknown expect root", R"({"do": "expect", "path": "player.coins", "equals": 1})", 2,
          "expect: \"player.coins\" names nothing in a dump"},
         {"expect without a check", R"({"do": "expect", "path": "scene"})", 2,
@@ -280,6 +293,79 @@ TEST_F(Driver, DumpNamesEveryComponentOfOneTypeInOrder) {
     EXPECT_EQ(components["Counter"]["count"], 0);
     EXPECT_EQ(components["Counter#1"]["count"], 1);
     EXPECT_EQ(components["Counter#2999"]["count"], 2999);
+}
+
+}  // namespace
+}  // namespace gf::test
+
+namespace gf::test {
+namespace {
+
+// The pause panel stops the level's clock; `seconds` counts the driver's own frames, so a script
+// that pauses and then waits by time still ends.
+TEST_F(Driver, SecondsRunOnTheDriversFrameTimeWhileTheClockIsPaused) {
+    host.clock().setPaused(true);
+    const std::uint64_t before = host.clock().frameCount();
+    EXPECT_EQ(run(R"({"do": "seconds", "value": 0.5, "dt": 0.1})"), 0) << messages.str();
+    EXPECT_EQ(host.clock().frameCount() - before, 5u);
+    EXPECT_EQ(host.time(), 0.0) << "the paused clock stood still";
+}
+
+// A save that fails is no success: `pref` stops the run, an `expect` on a value held in memory
+// only fails whatever it holds, and the dump says which values are not saved.
+TEST(DriverSaves, FailedSaveStopsPrefFailsExpectAndShowsInTheDump) {
+    const std::string blocked = ::testing::TempDir() + "gearfuse_driver_blocked_" +
+                                std::to_string(::getpid());
+    std::ofstream(blocked) << "a file, not a folder";
+    HostConfig c;
+    c.assetsDir = GEARFUSE_FIXTURES;
+    c.logToStderr = false;
+    c.prefsPath = blocked + "/prefs.json";
+    struct Case {
+        const char* what;
+        std::string script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"pref", R"({"do": "pref", "key": "Coin", "value": 60})", 2,
+         "stdin:1: pref: could not save \"Coin\" ("},
+        {"expect on a value held in memory",
+         R"({"do": "call", "entity": "Counter", "component": "Counter", "op": "store", "args": [60]}
+{"do": "dump", "what": ["prefs", "prefsUnsaved"]}
+{"do": "expect", "path": "prefs.Coin", "equals": 60})",
+         1, "stdin:3: expect prefs.Coin: expected 60, got 60 (only in memory, the save failed: "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Host run(c);
+        registerDriverFixtureTypes(run.types());
+        run.setSceneTable({{1, "scenes/01_driver.json"}});
+        ASSERT_TRUE(run.loadScene(1));
+        std::ostringstream out;
+        std::ostringstream err;
+        HeadlessDriver d(run, out, err);
+        std::istringstream in(k.script);
+        EXPECT_EQ(d.run(in), k.status);
+        EXPECT_THAT(err.str(), HasSubstr(k.message));
+        if (!out.str().empty()) {
+            json dump = json::parse(out.str());
+            EXPECT_EQ(dump["prefs"], json({{"Coin", 60}}));
+            EXPECT_EQ(dump["prefsUnsaved"], json({{"Coin", 60}}));
+        }
+    }
+    std::filesystem::remove(blocked);
+}
+
+// A dump that cannot reach its reader stops the run.
+TEST_F(Driver, DumpThatCannotBeWrittenStopsTheRun) {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::ostringstream err;
+    HeadlessDriver d(host, full, err);
+    std::istringstream in("{\"do\": \"dump\"}\n{\"do\": \"frames\", \"count\": 1}\n");
+    EXPECT_EQ(d.run(in), 2);
+    EXPECT_THAT(err.str(), HasSubstr("stdin:1: dump: could not write the dump (No space left on "
+                                     "device)"));
 }
 
 }  // namespace

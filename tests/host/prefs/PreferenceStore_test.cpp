@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -18,12 +20,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "host/core/Log.h"
+#include "host/prefs/PreferenceBatch.h"
 #include "host/prefs/PreferenceStore.h"
 
 namespace gf {
@@ -104,8 +109,8 @@ TEST_F(Prefs, InMemoryStoreWritesNoFile) {
 
 TEST_F(Prefs, FileThatIsNotJsonIsSetAsideAndPlayGoesOnWithDefaults) {
     const std::pair<const char*, std::string> cases[] = {
-        {"truncated", "{\"Coin\": 12"},
         {"empty", ""},
+        {"a bare number", "12"},
         {"not an object", "[1, 2]"},
         {"binary", std::string("\x00\xff\x13garbage", 10)},
     };
@@ -188,6 +193,112 @@ TEST_F(Prefs, OriginalIsKeptUnderTheFirstFreeNumber) {
     ASSERT_TRUE(store.setInt("level", 2));
     EXPECT_EQ(read(file + ".damaged-1"), "older");
     EXPECT_EQ(read(file + ".damaged-2"), "{\"Coin\": 5, \"x\": 0.5}");
+}
+
+// One slip in the syntax costs only what follows it; a number that is not finite costs only its
+// own entry. The file as it was is kept before the first save over it.
+TEST_F(Prefs, FileWithASyntaxErrorKeepsWhatCanBeRead) {
+    using Values = std::map<std::string, int>;
+    const struct {
+        const char* what;
+        std::string text;
+        Values kept;
+        const char* said;
+    } cases[] = {
+        {"trailing comma", "{\"Coin\": 60, \"level\": 3,}", {{"Coin", 60}, {"level", 3}},
+         "stopped reading at line 1, column"},
+        {"truncated tail", "{\"Coin\": 60, \"level\": 3, \"levelnum\": 1", 
+         {{"Coin", 60}, {"level", 3}, {"levelnum", 1}}, "stopped reading at"},
+        {"cut inside a key", "{\"Coin\": 60, \"lev", {{"Coin", 60}}, "stopped reading at"},
+        {"NaN", "{\"Coin\": NaN, \"level\": 3}", {{"level", 3}},
+         "\"Coin\" (expected a 32-bit integer, got the number NaN, which is not finite)"},
+        {"past the double range", "{\"Coin\": 1e400, \"level\": 3, \"x\": -Infinity}",
+         {{"level", 3}}, "\"Coin\" (expected a 32-bit integer, got the number 1e400"},
+        {"garbage after the object", "{\"Coin\": 60} trailing", {{"Coin", 60}},
+         "stopped reading at"},
+        {"only an opening brace", "{", {}, "stopped reading at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dir + "/sub");
+        std::ofstream(file) << c.text;
+        LogCapture lines(log);
+        PreferenceStore store(log, file);
+        EXPECT_EQ(store.all(), c.kept);
+        ASSERT_EQ(lines.lines().size(), 1u);
+        EXPECT_THAT(lines.lines()[0], HasSubstr(c.said));
+        EXPECT_EQ(read(file), c.text) << "nothing is written before the first save";
+        ASSERT_TRUE(store.setInt("Coin", 70));
+        EXPECT_EQ(read(file + ".damaged-1"), c.text);
+        Values saved = c.kept;
+        saved["Coin"] = 70;
+        LogCapture again(log);
+        EXPECT_EQ(PreferenceStore(log, file).all(), saved);
+        EXPECT_THAT(again.lines(), IsEmpty());
+        fs::remove_all(dir + "/sub");
+    }
+}
+
+// Kept copies never pile up: the oldest go, and the numbers go on counting.
+TEST_F(Prefs, AtMostAFewDamagedCopiesAreKeptTheOldestGoFirst) {
+    fs::create_directories(dir + "/sub");
+    for (int start = 0; start < 5; ++start) {
+        std::ofstream(file) << "damaged " << start;
+        PreferenceStore store(log, file);
+        ASSERT_TRUE(store.setInt("Coin", start));
+    }
+    EXPECT_THAT(listing(dir + "/sub"),
+                ElementsAre("prefs.json", "prefs.json.damaged-3", "prefs.json.damaged-4",
+                            "prefs.json.damaged-5"));
+    EXPECT_EQ(read(file + ".damaged-5"), "damaged 4");
+    // A thousand old copies (or a name taken by a folder) never stop a save.
+    fs::create_directories(file + ".damaged-999");
+    std::ofstream(file) << "[]";
+    PreferenceStore store(log, file);
+    EXPECT_TRUE(store.setInt("Coin", 1));
+    EXPECT_EQ(read(file + ".damaged-1000"), "[]");
+}
+
+TEST_F(Prefs, FileOverTheSizeBoundIsSetAsideUnread) {
+    fs::create_directories(dir + "/sub");
+    std::string big = "{\"Coin\": 60, \"pad\": \"" +
+                      std::string(PreferenceStore::kMostBytes, 'x') + "\"}";
+    std::ofstream(file) << big;
+    LogCapture lines(log);
+    PreferenceStore store(log, file);
+    EXPECT_THAT(store.all(), IsEmpty());
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_THAT(lines.lines()[0], HasSubstr("larger than 1024 KiB"));
+    EXPECT_EQ(fs::file_size(file + ".damaged-1"), big.size());
+    // Nor does a save ever make a file past the bound.
+    std::string longKey(PreferenceStore::kMostBytes, 'k');
+    EXPECT_FALSE(store.setInt(longKey, 1));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// The keys of one action go in one replace; a failed batch reports it and keeps the values.
+TEST_F(Prefs, BatchSavesItsKeysTogetherInOneReplace) {
+    PreferenceStore store(log, file);
+    ASSERT_TRUE(store.setInt("Coin", 10));
+    std::vector<std::string> steps;
+    store.setDiskProbe([&](const char* step) { steps.push_back(step); });
+    {
+        PreferenceBatch outer(store);
+        EXPECT_TRUE(store.setInt("levelnum", 4));
+        {
+            PreferenceBatch inner(store);
+            EXPECT_TRUE(store.setInt("level", 4));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(store.deleteKey("Coin"));
+        EXPECT_THAT(steps, IsEmpty()) << "nothing is written before the outermost batch ends";
+        EXPECT_EQ(PreferenceStore(log, file).getInt("levelnum", 1), 1);
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_THAT(steps, ElementsAre("write", "rename"));
+    EXPECT_EQ(PreferenceStore(log, file).all(),
+              (std::map<std::string, int>{{"level", 4}, {"levelnum", 4}}));
+    EXPECT_THAT(store.unsaved(), IsEmpty());
 }
 
 // What must never be renamed, replaced or written: the store refuses it, and the launchers stop.
@@ -381,6 +492,114 @@ TEST_F(Prefs, TemporaryFilesOfAnInterruptedSaveGoAtTheNextStart) {
 // and reports every save it finished; the parent kills it with SIGKILL after a random number of
 // reports, so the kill lands somewhere inside the saves that follow. Whatever the moment, the
 // file must load cleanly with values never below the last ones reported saved.
+// Runs `body` in a child process as an unprivileged user (nobody, when the tests run as root)
+// and returns what it wrote to its pipe; nothing when the child could not drop its rights.
+std::optional<std::string> inChild(bool unprivileged, const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return std::nullopt;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        std::string out = body();
+        ssize_t n = ::write(fds[1], out.data(), out.size());
+        ::_exit(n == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// The rename of a save could go around a file's own permission: a user who may not write the
+// file (root's 0444 file in a world-writable folder) or its folder never replaces it, is told so,
+// and plays on with the values in memory. Run as nobody where the tests run as root.
+TEST_F(Prefs, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        const char* said;
+    } cases[] = {
+        {"read-only file in a world-writable folder", 0777, 0444, "this user may not write it"},
+        {"read-only folder", 0555, 0666, "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = dir + "/shared";
+        std::string inside = folder + "/prefs.json";
+        fs::create_directories(folder);
+        std::ofstream(inside) << "{\"Coin\": 90}";
+        ::chmod(inside.c_str(), c.fileMode);
+        ::chmod(folder.c_str(), c.folderMode);
+        ::chmod(dir.c_str(), 0755);
+        auto got = inChild(true, [&] {
+            Log quiet;
+            quiet.setEcho(false);
+            LogCapture lines(quiet);
+            PreferenceStore store(quiet, inside);
+            bool saved = store.setInt("Coin", 140);
+            return std::string(saved ? "saved" : "refused") + " " +
+                   std::to_string(store.getInt("Coin", 0)) + " " +
+                   std::to_string(store.unsaved().size()) + "\n" +
+                   (lines.lines().empty() ? "" : lines.lines().back());
+        });
+        ASSERT_TRUE(got) << "could not run a child as an unprivileged user";
+        EXPECT_THAT(*got, ::testing::StartsWith("refused 140 1\n"));
+        EXPECT_THAT(*got, HasSubstr("prefs: cannot write " + inside));
+        EXPECT_THAT(*got, HasSubstr(c.said));
+        EXPECT_EQ(read(inside), "{\"Coin\": 90}");
+        EXPECT_THAT(listing(folder), ElementsAre("prefs.json"));
+        ::chmod(folder.c_str(), 0755);
+        fs::remove_all(folder);
+    }
+}
+
+// A full disk (here: every write past a few bytes fails) never makes an empty or partial copy,
+// never piles copies up, and never stops a later save once there is room.
+TEST_F(Prefs, FullDiskLeavesNoPartialCopyAndNeverBlocksLaterSaves) {
+    fs::create_directories(dir + "/sub");
+    const std::string damaged = "{\"Coin\": 60, \"level\": 3,}";
+    std::ofstream(file) << damaged;
+    for (int start = 0; start < 5; ++start) {
+        auto got = inChild(false, [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit tiny{8, 8};
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+            Log quiet;
+            quiet.setEcho(false);
+            PreferenceStore store(quiet, file);
+            return std::string(store.setInt("Coin", 70) ? "saved" : "failed");
+        });
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, "failed");
+    }
+    EXPECT_EQ(read(file), damaged);
+    std::vector<std::string> names = listing(dir + "/sub");
+    EXPECT_LE(names.size(), 1u + PreferenceStore::kKeptCopies);
+    for (const auto& name : names) {
+        EXPECT_EQ(read(dir + "/sub/" + name), damaged) << name << " is complete";
+    }
+    PreferenceStore store(log, file);
+    EXPECT_TRUE(store.setInt("Coin", 70));
+    EXPECT_EQ(PreferenceStore(log, file).all(),
+              (std::map<std::string, int>{{"Coin", 70}, {"level", 3}}));
+}
+
 TEST_F(Prefs, KillDuringSavesNeverLosesWhatWasReportedSaved) {
     std::mt19937 rng(20261224);
     std::uniform_int_distribution<int> reportsBeforeKill(1, 10);
