@@ -25,6 +25,17 @@ void Robot_MenuStatus::declare(TypeDecl<Robot_MenuStatus>& d) {
     d.field("starsText", &Robot_MenuStatus::starsText);
     d.field("kindText", &Robot_MenuStatus::kindText);
     d.field("models", &Robot_MenuStatus::models);
+    d.field("hiddenChild", &Robot_MenuStatus::hiddenChild);
+}
+
+void Robot_MenuStatus::hideNamed(Entity& e) const {
+    for (const auto& child : e.children()) {
+        if (!hiddenChild.empty() && child->name() == hiddenChild) {
+            child->setActive(false);
+        } else {
+            hideNamed(*child);
+        }
+    }
 }
 
 void Robot_MenuStatus::onStart() {
@@ -43,6 +54,7 @@ void Robot_MenuStatus::onStart() {
     for (int i = 0; i < kinds; ++i) {
         if (Entity* model = models[static_cast<std::size_t>(i)].get()) {
             model->setActive(i == shown);
+            hideNamed(*model);
             if (i == shown) {
                 setLabel(kindText,
                          (best > 0 ? "Your strongest: " : "Your first robot: ") + model->name());

@@ -2,6 +2,7 @@
 // of the strongest kind the player has sent into battle standing between the title and Play.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -18,11 +19,15 @@ class Robot_MenuStatus : public Component {
 
     void onStart() override;
 
+  private:
+    void hideNamed(Entity& e) const;
+
     Ref<Text> levelText;              // "Level 9 of 14", past them "Endless: level 23"
     Ref<Text> coinsText;              // "340 coins"
     Ref<Text> starsText;              // "★ 12 of 42"
     Ref<Text> kindText;               // "Your strongest: Crusher"
     std::vector<Ref<Entity>> models;  // one per kind, weakest first; only the chosen one shows
+    std::string hiddenChild;          // a part of the models the menu does without (a name tag)
 };
 
 }  // namespace gf
