@@ -31,7 +31,8 @@ TEST_F(LevelControls, AddBuyAndPriceGoWithTheAttackAndAPressWhereTheyWerePlacesN
     ASSERT_TRUE(loadLevel({.freeTiles = 4, .addhowmany = 2}));
     frames(2);
     ASSERT_TRUE(shown("AddButton"));
-    ASSERT_TRUE(shown("PriceText"));
+    ASSERT_FALSE(shown("PriceText"))
+        << "the price sits on the buy button, hidden while grants last";
     Entity* add = find("AddButton");
     const Rect where = add->getComponent<RectTransform>()->screenRect(host());
     const Vec2 centre(where.x + where.width / 2, where.y + where.height / 2);
