@@ -9,6 +9,7 @@
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceBatch.h"
 #include "host/ui/Button.h"
+#include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf {
@@ -45,6 +46,7 @@ void Robot_Settings::declare(TypeDecl<Robot_Settings>& d) {
     d.field("closeButton", &Robot_Settings::closeButton);
     d.field("menuButton", &Robot_Settings::menuButton);
     d.field("confirmPanel", &Robot_Settings::confirmPanel);
+    d.field("title", &Robot_Settings::title);
     d.op("Open", &Robot_Settings::Open);
     d.op("Close", &Robot_Settings::Close);
     d.op("ToggleSound", &Robot_Settings::ToggleSound);
@@ -62,6 +64,9 @@ void Robot_Settings::onStart() {
     setShown(openButton, true);
     setButtonLabel(openButton, inLevel() ? "Pause" : "Settings");
     setButtonLabel(closeButton, inLevel() ? "Resume" : "Close");
+    if (Text* t = title.get()) {
+        t->setText(inLevel() ? "Paused" : "Settings");  // the level's panel is its pause
+    }
     showSwitches();
 }
 

@@ -13,6 +13,7 @@
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
 #include "flow/Robot_CountUp.h"
+#include "flow/Robot_Notice.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
@@ -46,6 +47,7 @@ std::string starRow(int lit) {
     }
     return row;
 }
+constexpr const char* kNoAdNotice = "No ad available right now";
 
 void setShown(const Ref<Entity>& e, bool shown) {
     if (Entity* entity = e.get()) {
@@ -325,6 +327,17 @@ void Robot_UiManager::RobotbonusReward() {
     isadded = false;
     isRevive = false;
     if (!winShown_ || bonusPaid_) {
+        return;
+    }
+    // Without an ad to show (none loaded, or ads removed) the meter runs on and nothing else
+    // happens but the message: asking for more ads here would only add wrappers.
+    if (AdManager::isAdsRemoved() ||
+        (!AdManager::isRewardedVideoAvailable() && !AdManager::isRewardedInterstitialAvailable())) {
+        if (Entity* panel = winpanle.get()) {
+            if (auto* notice = panel->getComponentInChildren<Robot_Notice>()) {
+                notice->show(kNoAdNotice);
+            }
+        }
         return;
     }
     // The multiplier the player stopped the meter on is the one paid.

@@ -42,6 +42,7 @@ class TapRecorder : public Component {
 // A button as the player sees it now: where it is drawn, and whether a tap at its centre
 // reaches it (nothing drawn over it there, no ad over it).
 struct DrawnButton {
+    const Entity* entity = nullptr;
     std::string name;
     Rect rect;
     bool tappable = false;
@@ -50,6 +51,7 @@ struct DrawnButton {
 
 // A text label as drawn now, with its size in screen pixels.
 struct DrawnText {
+    const Entity* entity = nullptr;
     std::string name;
     std::string text;
     Rect rect;
@@ -77,8 +79,10 @@ class TapRun : public FlowFixture {
     using FlowFixture::find;
     using FlowFixture::frames;
     using FlowFixture::host;
+    using FlowFixture::label;
     using FlowFixture::loadLevel;
     using FlowFixture::loadMenu;
+    using FlowFixture::playerFighters;
     using FlowFixture::seconds;
     using FlowFixture::shown;
     using FlowFixture::stored;
@@ -119,7 +123,7 @@ class TapRun : public FlowFixture {
                 continue;
             }
             const Vec2 centre = e.rect.center();
-            out.push_back(DrawnButton{e.entity->name(), e.rect,
+            out.push_back(DrawnButton{e.entity, e.entity->name(), e.rect,
                                       !ui.coveredAt(centre) && ui.buttonAt(host(), centre) == b,
                                       Button::labelPixels(e.rect.height, e.canvas->scaleFactor())});
         }
@@ -140,7 +144,7 @@ class TapRun : public FlowFixture {
         for (const UiElement& e : uiSystem().layout(host())) {
             auto* t = objectCast<Text>(e.widget);
             if (t != nullptr && !t->text().empty()) {
-                out.push_back(DrawnText{e.entity->name(), t->text(), e.rect,
+                out.push_back(DrawnText{e.entity, e.entity->name(), t->text(), e.rect,
                                         static_cast<float>(t->fontSize) * e.canvas->scaleFactor()});
             }
         }

@@ -75,6 +75,7 @@ std::vector<TapState> tapStates() {
          [](TapRun& r) {
              menu(r);
              r.tapButton("ShowcaseButton");
+             r.seconds(1.5);  // the orbit camera settles where the lineup fits
          },
          {"ShowcasePrevious", "ShowcaseNext", "ShowcaseClose", "ShowcaseRun", "ShowcaseFire"}},
         {"LevelBuildWithGrants", [](TapRun& r) { level(r, {.addhowmany = 1}); }, kLevelBuild},
@@ -204,6 +205,84 @@ TEST_P(Taps, EachButtonTakesTheTapsOnItAndNoOthers) {
             run.tap(at);
             EXPECT_FALSE(has(run.taps(), button.name))
                 << "a tap at " << at.x << ", " << at.y << " outside it pressed it";
+        }
+    }
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    // Edges that touch do not overlap; a part of a pixel is rounding.
+    constexpr float slack = 0.5f;
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width &&
+           a.y + slack < b.y + b.height && b.y + slack < a.y + a.height;
+}
+
+bool onScreen(const Rect& r, Vec2 screen) {
+    constexpr float slack = 0.5f;
+    return r.x >= -slack && r.y >= -slack && r.x + r.width <= screen.x + slack &&
+           r.y + r.height <= screen.y + slack;
+}
+
+bool within(const Entity* e, const Entity* ancestor) {
+    for (; e != nullptr; e = e->parent()) {
+        if (e == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Phone-grade sizes, read from the layout (screen pixels here are the page's CSS pixels): no
+// text under 12 px, no tappable button under 44 px either way, nothing off the screen, no
+// tappable button on another or under an ad, no label on top of another or on a button it
+// does not belong to.
+TEST_P(Taps, EverythingIsBigEnoughForAThumbAndNothingOverlaps) {
+    constexpr float kSmallestText = 12.0f;
+    constexpr float kSmallestButton = 44.0f;
+    TapRun run(screen());
+    state().reach(run);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    std::vector<DrawnButton> buttons;
+    for (const DrawnButton& b : run.drawnButtons()) {
+        if (b.tappable) {
+            buttons.push_back(b);
+        }
+    }
+    const std::vector<DrawnText> texts = run.drawnTexts();
+    // A modal state shows only its own labels: what lies under the topmost panel is dimmed.
+    auto readable = [&](const DrawnText& t) {
+        if (run.uiSystem().coveredAt(t.rect.center())) {
+            return false;  // under an ad
+        }
+        auto top = run.uiSystem().topmostAt(run.host(), t.rect.center());
+        return !top || within(t.entity, top->entity);
+    };
+    for (const DrawnButton& b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_GE(b.rect.width, kSmallestButton);
+        EXPECT_GE(b.rect.height, kSmallestButton);
+        EXPECT_GE(b.labelPixels, kSmallestText);
+        EXPECT_TRUE(onScreen(b.rect, screen()));
+        for (const DrawnButton& other : buttons) {
+            EXPECT_TRUE(&other == &b || !overlap(b.rect, other.rect)) << "on " << other.name;
+        }
+        for (const AdOverlay& ad : run.ads().overlays()) {
+            EXPECT_FALSE(overlap(b.rect, Rect{ad.x, ad.y, ad.width, ad.height})) << ad.label;
+        }
+    }
+    for (const DrawnText& t : texts) {
+        if (!readable(t)) {
+            continue;
+        }
+        SCOPED_TRACE(t.name + " \"" + t.text + "\"");
+        EXPECT_GE(t.pixels, kSmallestText);
+        EXPECT_TRUE(onScreen(t.rect, screen()));
+        for (const DrawnButton& b : buttons) {
+            EXPECT_TRUE(within(t.entity, b.entity) || !overlap(t.rect, b.rect)) << "on " << b.name;
+        }
+        for (const DrawnText& other : texts) {
+            bool related = within(t.entity, other.entity) || within(other.entity, t.entity);
+            EXPECT_TRUE(related || !readable(other) || !overlap(t.rect, other.rect))
+                << "on " << other.name;
         }
     }
 }
