@@ -3,12 +3,9 @@
 
 #include "flow/HandleManager.h"
 #include "flow/Robot_CountUp.h"
-<<<<<<< HEAD
 #include "flow/Robot_LevelMap.h"
 #include "flow/Robot_MenuStatus.h"
-=======
 #include "flow/Robot_Notice.h"
->>>>>>> issue-21
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
@@ -24,12 +21,9 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_Settings>("Robot_Settings");
     types.add<Robot_CountUp>("Robot_CountUp");
     types.add<Robot_StrengthBar>("Robot_StrengthBar");
-<<<<<<< HEAD
     types.add<Robot_LevelMap>("Robot_LevelMap");
     types.add<Robot_MenuStatus>("Robot_MenuStatus");
-=======
     types.add<Robot_Notice>("Robot_Notice");
->>>>>>> issue-21
 }
 
 }  // namespace gf
