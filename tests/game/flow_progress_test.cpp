@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/CombatValue.h"
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
 #include "game/FlowFixture.h"
@@ -299,6 +300,47 @@ TEST_F(ProgressTest, TheMenuShowsTheStrongestKindFielded) {
         EXPECT_TRUE(shown(c.model));
         EXPECT_EQ(c.model == std::string("Scout"), shown("Scout"));
     }
+}
+
+// Level 6 sent in with its granted brawlers unplaced is lost; the panel names the gap the attack
+// began with and the move that was left.
+TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
+    ASSERT_TRUE(loadScene("scenes/06_level.json", 6));
+    frames(2);
+    const std::string gap =
+        LoseTip::gap(CombatValue::army(bots().enemybots), CombatValue::army(bots().playerbots));
+    tap("AttackButton");
+    for (int i = 0; i < 60 * 120 && !shown("LosePanel"); ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(shown("LosePanel"));
+    EXPECT_EQ(label("LoseGapText"), gap);
+    EXPECT_EQ(label("LoseTipText"), "Add the Brawler you were given");
+    EXPECT_TRUE(whereIs("RetryButton").has_value());
+    EXPECT_TRUE(whereIs("LoseRestartButton").has_value());
+}
+
+// A reset of progress forgets the stars and the robot fielded with the level, in the one save
+// the reset makes, and keeps what is no progress.
+TEST_F(ProgressTest, AResetForgetsTheStarsAndTheStrongestKind) {
+    progress(9, 9);
+    host().prefs().setInt("RemoveAds", 1);
+    host().prefs().setInt(LevelProgress::kBestKindKey, 4);
+    for (int level = 1; level <= 8; ++level) {
+        LevelProgress::recordStars(host().prefs(), level, 2);
+    }
+    ASSERT_TRUE(loadMenu());
+    frames(2);
+    EXPECT_EQ(label("MenuStarsText"), "\u2605 16 of 42");
+    tap("SettingsButton");
+    tap("ResetButton");
+    tap("ResetYes");
+    frames(2);
+    EXPECT_EQ(LevelProgress::totalStars(host().prefs()), 0);
+    EXPECT_FALSE(storedKey(LevelProgress::kBestKindKey));
+    EXPECT_EQ(stored("RemoveAds"), 1);
+    EXPECT_EQ(label("MenuStarsText"), "\u2605 0 of 42");
+    EXPECT_EQ(label("MenuKindText"), "Your first robot: Scout");
 }
 
 }  // namespace
