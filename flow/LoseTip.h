@@ -22,7 +22,7 @@ class LoseTip {
         double enemy = 0;
         int coins = 0;
         int price = 0;
-        int freeTiles = 0;
+        int freeTiles = 0;     // 0 when the board is full
         int granted = 0;       // granted fighters not placed
         int grantedKind = -1;  // the kind the add and buy buttons give
     };
