@@ -17,8 +17,9 @@ struct AppOptions {
     std::uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
     Vec2 screen{720.0f, 1280.0f};
-    std::string assets;        // empty: the game's own assets
-    std::string ads = "fill";  // fill, none or manual
+    std::string assets;           // empty: the game's own assets
+    std::string ads = "fill";     // fill, none or manual
+    bool browserStorage = false;  // the page: the preference file lives in the browser's storage
     // The window (desktop runs only).
     std::string screenshot;  // write a PNG of the last frame and exit
     int frames = 0;          // frames to run before exiting; 0: until the player quits

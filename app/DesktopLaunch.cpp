@@ -56,7 +56,7 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
     }
     game.host = std::make_unique<Host>(config);
     Host& host = *game.host;
-    if (prefsRefused(host)) {
+    if (prefsRefused(host, options)) {
         return kUsageError;
     }
     if (config.prefsPath.empty() && options.prefs != ":memory:") {

@@ -64,12 +64,16 @@ std::string defaultPrefsPath() {
     return {};
 }
 
-bool prefsRefused(Host& host) {
+bool prefsRefused(Host& host, const AppOptions& options) {
     if (!host.prefs().refused()) {
         return false;
     }
-    std::cerr << "gearfuse: " << host.prefs().refusal()
-              << "; it was left as it is. Give --prefs a regular file, or :memory:." << std::endl;
+    std::cerr << "gearfuse: " << host.prefs().refusal() << "; it was left as it is. "
+              << (options.browserStorage
+                      ? "The browser's storage for this page holds something the game cannot "
+                        "use: clearing this site's data in the browser's settings starts afresh."
+                      : "Give --prefs a regular file, or :memory:.")
+              << std::endl;
     return true;
 }
 
@@ -107,7 +111,7 @@ int runHeadless(const AppOptions& options) {
     }
     bool prefsInMemory = config.prefsPath.empty();
     Host host(config);
-    if (prefsRefused(host)) {
+    if (prefsRefused(host, options)) {
         return kUsageError;
     }
     if (prefsInMemory && options.prefs != ":memory:") {
@@ -141,16 +145,30 @@ int runHeadless(const AppOptions& options) {
         return kUsageError;
     }
 
+    int status = kUsageError;
     if (options.script.empty()) {
-        return driver.run(std::cin, "stdin");
+        status = driver.run(std::cin, "stdin");
+    } else {
+        std::ifstream script(options.script);
+        if (!script || std::filesystem::is_directory(options.script, ec)) {
+            std::cerr << "gearfuse: cannot read script " << options.script << " ("
+                      << std::strerror(errno) << ")" << std::endl;
+            return kUsageError;
+        }
+        status = driver.run(script, options.script);
     }
-    std::ifstream script(options.script);
-    if (!script || std::filesystem::is_directory(options.script, ec)) {
-        std::cerr << "gearfuse: cannot read script " << options.script << " ("
-                  << std::strerror(errno) << ")" << std::endl;
-        return kUsageError;
+    // Every dump was flushed as it was written; the file's close can still fail (a full disk
+    // reports it there on some file systems): output that was lost is no success.
+    if (dumpFile.is_open()) {
+        errno = 0;
+        dumpFile.close();
+        if (dumpFile.fail()) {
+            std::cerr << "gearfuse: cannot write dump file " << options.dump << " ("
+                      << (errno != 0 ? std::strerror(errno) : "write failed") << ")" << std::endl;
+            return status == 0 ? kUsageError : status;
+        }
     }
-    return driver.run(script, options.script);
+    return status;
 }
 
 int runGame(const AppOptions& options) {

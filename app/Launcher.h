@@ -23,8 +23,9 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
 // scene, so that any first scene has them; a damaged run file is logged and play goes on.
 void spawnRunServices(Host& host);
 // True when the host's preference store refused its path (a folder, a FIFO, a device...); says
-// why on standard error. The run then stops with the usage status, having touched nothing.
-bool prefsRefused(Host& host);
+// why on standard error, and what to do: in the page, of the browser's storage, not of flags. The
+// run then stops with the usage status, having touched nothing.
+bool prefsRefused(Host& host, const AppOptions& options);
 // Runs the game headless under the scripted driver; returns the exit status.
 int runHeadless(const AppOptions& options);
 // Chooses the back end (headless until a desktop back end is built in) and runs the game.

@@ -13,6 +13,7 @@ namespace gf {
 int runWeb(const AppOptions& options) {
     AppOptions web = options;
     web.gles = true;  // WebGL 2 is OpenGL ES 3.0
+    web.browserStorage = true;
     DesktopGame game;
     int status = openDesktopGame(web, WebLoop::kPrefsPath, game);
     if (status != 0) {

@@ -1,12 +1,15 @@
 // gearfuse: reads the command line and starts the game. The only file that includes CLI11.
 #include <CLI/CLI.hpp>
 
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <regex>
 
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
+#include "platform/headless/HeadlessDriver.h"
 #ifdef GEARFUSE_HAS_DESKTOP
 #include "app/DesktopLaunch.h"
 #endif
@@ -22,6 +25,48 @@ std::string screenCheck(const std::string& text) {
     return std::regex_match(text, pattern) ? "" : "expected WxH in pixels, like 720x1280";
 }
 
+// Every flag value is checked as the type it is used in, with a short message: no empty value
+// standing for a default, no hex or octal, nothing past the type's range.
+std::string nonEmpty(const std::string& text) {
+    return text.empty() ? "expected a value, got an empty one" : "";
+}
+
+// Plain decimal digits that fit `most`.
+bool wholeNumber(const std::string& text, unsigned long long most, unsigned long long& value) {
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoull(text);
+    return value <= most;
+}
+
+CLI::Validator wholeNumberCheck(unsigned long long least, unsigned long long most) {
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            unsigned long long v = 0;
+            if (!wholeNumber(text, most, v) || v < least) {
+                return "expected a whole number from " + std::to_string(least) + " to " +
+                       std::to_string(most) + " in decimal, got \"" + text + "\"";
+            }
+            text = std::to_string(v);  // "010" is ten: the library would read it as octal
+            return "";
+        },
+        "N");
+}
+
+// A decimal number (digits, a point, an exponent): no hex floats, no inf or nan.
+std::string frameTimeCheck(const std::string& text) {
+    static const std::regex pattern(R"([+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    std::string why =
+        "expected a frame time above 0 s and at most 3600 s, as a float, got \"" + text + "\"";
+    if (!std::regex_match(text, pattern)) {
+        return why;
+    }
+    double v = std::strtod(text.c_str(), nullptr);
+    return gf::HeadlessDriver::frameTimeProblem(v).empty() ? "" : why;
+}
+
 gf::Vec2 parseScreen(const std::string& text) {
     auto x = text.find('x');
     return gf::Vec2(std::stof(text.substr(0, x)), std::stof(text.substr(x + 1)));
@@ -32,30 +77,37 @@ gf::Vec2 parseScreen(const std::string& text) {
 int main(int argc, char** argv) {
     gf::AppOptions options;
     std::string screen = "720x1280";
-    double dt = options.dt;
+    std::string dt = "0.016666666666666666";
 
     CLI::App app{"Gearfuse: merge fighters on the board, then send them into battle."};
     // The window's own flags exclude --headless; builds without the window do not use it.
     [[maybe_unused]] CLI::Option* headless = app.add_flag(
         "--headless", options.headless, "run without a window, driven by a script (see --script)");
+    const CLI::Validator given(nonEmpty, "TEXT");
     app.add_option("--script", options.script,
                    "JSON Lines script for the headless driver (default: standard input); with "
-                   "the window, a desktop script (docs/DESKTOP.md)");
-    app.add_option("--dump", options.dump,
-                   "file for the driver's dumps (default: standard output)");
-    app.add_option("--scene", options.scene, "scene index to start in")->capture_default_str();
+                   "the window, a desktop script (docs/DESKTOP.md)")
+        ->check(given);
+    app.add_option("--dump", options.dump, "file for the driver's dumps (default: standard output)")
+        ->check(given);
+    app.add_option("--scene", options.scene, "scene index to start in")
+        ->transform(wholeNumberCheck(0, std::numeric_limits<int>::max()))
+        ->capture_default_str();
     app.add_option("--prefs", options.prefs,
                    "preference file, or :memory: to keep preferences in memory "
-                   "(default: the per-user file)");
-    app.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
-    app.add_option("--dt", dt, "frame time in seconds of the driver's frames and seconds")
-        ->check(CLI::PositiveNumber)
+                   "(default: the per-user file)")
+        ->check(given);
+    app.add_option("--seed", options.seed, "seed of the random source")
+        ->transform(wholeNumberCheck(0, std::numeric_limits<std::uint32_t>::max()))
         ->capture_default_str();
+    app.add_option("--dt", dt, "frame time in seconds of the driver's frames and seconds")
+        ->check(CLI::Validator(frameTimeCheck, "SECONDS"));
     app.add_option("--screen", screen, "screen size WxH that cameras and UI layout use")
         ->check(CLI::Validator(screenCheck, "WxH"))
         ->capture_default_str();
     app.add_option("--assets", options.assets,
-                   "folder holding scenes/ and templates/ (default: the game's own assets)");
+                   "folder holding scenes/ and templates/ (default: the game's own assets)")
+        ->check(given);
     app.add_option("--ads", options.ads, "simulated ad network: fill, none or manual")
         ->check(CLI::IsMember({"fill", "none", "manual"}))
         ->capture_default_str();
@@ -63,10 +115,11 @@ int main(int argc, char** argv) {
 #ifdef GEARFUSE_HAS_DESKTOP
     app.add_option("--screenshot", options.screenshot,
                    "with the window: write a PNG of the last frame (see --frames) and exit")
+        ->check(given)
         ->excludes(headless);
     app.add_option("--frames", options.frames,
                    "with the window: frames to run before exiting (default: until closed)")
-        ->check(CLI::PositiveNumber)
+        ->transform(wholeNumberCheck(1, std::numeric_limits<int>::max()))
         ->excludes(headless);
     app.add_flag("--profile", options.profile,
                  "with the window: print the median frame costs (engine step, rendering) at exit")
@@ -89,11 +142,7 @@ int main(int argc, char** argv) {
                   << std::endl;
         return 2;
     }
-    if (!std::isfinite(dt) || dt <= 0.0 || dt > 3600.0) {
-        std::cerr << "gearfuse: --dt: expected a frame time above 0 s" << std::endl;
-        return 2;
-    }
-    options.dt = static_cast<float>(dt);
+    options.dt = static_cast<float>(std::strtod(dt.c_str(), nullptr));
     options.screen = parseScreen(screen);
 #ifdef GEARFUSE_HAS_WEB
     return gf::runWeb(options);

@@ -291,7 +291,8 @@ void PreferenceStore::loadText(const std::string& text) {
         what = "stopped reading at " + salvaged.syntaxError;
     }
     if (!salvaged.dropped.empty()) {
-        what += (what.empty() ? "" : "; ") + std::string("dropped ") + droppedList(salvaged.dropped);
+        what +=
+            (what.empty() ? "" : "; ") + std::string("dropped ") + droppedList(salvaged.dropped);
     }
     log_.warning("prefs: " + file_ + ": " + what + "; kept the other " +
                  std::to_string(values_.size()) + (values_.size() == 1 ? " value" : " values") +

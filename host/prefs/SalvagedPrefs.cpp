@@ -159,10 +159,10 @@ SalvagedPrefs SalvagedPrefs::read(const std::string& text) {
     EntryCollector collector;
     for (int attempt = 0;; ++attempt) {
         collector = EntryCollector{};
-        bool whole = json::sax_parse(work, &collector, nlohmann::detail::input_format_t::json,
-                                     true, true);
-        if (whole || collector.notAnObject || !collector.awaitingValue ||
-            collector.depth != 1 || attempt == kMostRetries) {
+        bool whole =
+            json::sax_parse(work, &collector, nlohmann::detail::input_format_t::json, true, true);
+        if (whole || collector.notAnObject || !collector.awaitingValue || collector.depth != 1 ||
+            attempt == kMostRetries) {
             break;
         }
         auto [start, end] = tokenAround(work, collector.errorAt);
@@ -174,8 +174,8 @@ SalvagedPrefs SalvagedPrefs::read(const std::string& text) {
         nonFinite[collector.lastKey] = word;
         work.replace(start, end - start, "null");
     }
-    if (collector.notAnObject || (collector.entries.empty() && collector.depth == 0 &&
-                                  !collector.errorText.empty())) {
+    if (collector.notAnObject ||
+        (collector.entries.empty() && collector.depth == 0 && !collector.errorText.empty())) {
         out.fatal = collector.errorText.empty() ? "expected an object of integers"
                                                 : "expected an object of integers (" +
                                                       shortError(collector.errorText) + ")";

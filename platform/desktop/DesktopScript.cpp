@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "host/core/Host.h"
 #include "host/core/TypeRegistry.h"
@@ -32,6 +34,17 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
 // A wall-time limit: a number above 0 and at most kMaxWaitSeconds.
 bool validSeconds(const nlohmann::json& value) {
     return value.is_number() && value.get<double>() > 0.0 && value.get<double>() <= kMaxWaitSeconds;
+}
+
+// A number that fits a float: the library's own conversion of a larger double is undefined.
+bool fitsFloat(const nlohmann::json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// A whole number of pixels: a size the window can take.
+bool pixelCount(const nlohmann::json& value) {
+    return value.is_number_integer() && value.get<std::int64_t>() > 0 &&
+           value.get<std::int64_t>() <= 100000;
 }
 
 nlohmann::json vec(Vec3 v) {
@@ -121,7 +134,8 @@ ScriptStatus DesktopScript::beforeFrame(Host& host, DesktopWindow& window) {
             screenshotScale_ = 1.0f;
             if (command.json.contains("scale")) {
                 const nlohmann::json& scale = command.json["scale"];
-                if (!scale.is_number() || scale.get<float>() <= 0.0f || scale.get<float>() > 4.0f) {
+                if (!scale.is_number() || !(scale.get<double>() > 0.0) ||
+                    scale.get<double>() > 4.0) {
                     fail(command, "\"scale\" must be a number above 0 and at most 4");
                     return ScriptStatus::Failed;
                 }
@@ -261,11 +275,14 @@ bool DesktopScript::execute(const Command& command, Host& host, DesktopWindow& w
             return probe(command, host);
         }
         if (op == "resize") {
-            int w = command.json.at("width").get<int>();
-            int h = command.json.at("height").get<int>();
-            if (w <= 0 || h <= 0) {
-                return fail(command, "\"width\" and \"height\" must be positive");
+            const nlohmann::json& j = command.json;
+            if (!j.contains("width") || !j.contains("height") || !pixelCount(j["width"]) ||
+                !pixelCount(j["height"])) {
+                return fail(command,
+                            "\"width\" and \"height\" must be whole numbers from 1 to 100000");
             }
+            int w = j["width"].get<int>();
+            int h = j["height"].get<int>();
             SDL_SetWindowSize(window.sdlWindow(), w, h);
             return true;
         }
@@ -319,6 +336,9 @@ bool DesktopScript::screenPosition(const Command& command, Host& host, Entity& e
 bool DesktopScript::resolve(const Command& command, Host& host, Vec2& pixels) {
     const nlohmann::json& j = command.json;
     if (j.contains("x") && j.contains("y")) {
+        if (!fitsFloat(j["x"]) || !fitsFloat(j["y"])) {
+            return fail(command, "\"x\" and \"y\" must be numbers of pixels");
+        }
         pixels = Vec2{j["x"].get<float>(), j["y"].get<float>()};
         return true;
     }

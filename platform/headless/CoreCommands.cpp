@@ -72,10 +72,9 @@ void seconds(HeadlessDriver& d, const json& c) {
         throw CommandError("that many seconds at that frame time is more than 10000000 frames");
     }
     // Frames until at least that much frame time has been stepped.
-    Host& host = d.host();
     double stepped = 0.0;
     while (stepped < value - 1e-9) {
-        host.step(dt);
+        d.stepFrame(dt);
         stepped += dt;
     }
 }

@@ -81,9 +81,9 @@ int HeadlessDriver::runLine(const std::string& raw, std::size_t number) {
         // A number past the double range ("1e999"): "[json.exception.out_of_range.406] ..."
         std::string what = e.what();
         auto close = what.find("] ");
-        return stop(kBadCommand,
-                    "not a JSON object (" +
-                        (close == std::string::npos ? what : what.substr(close + 2)) + ")");
+        return stop(kBadCommand, "not a JSON object (" +
+                                     (close == std::string::npos ? what : what.substr(close + 2)) +
+                                     ")");
     }
     if (!command.is_object()) {
         return stop(kBadCommand, "expected a JSON object, got " + describeJson(command));
@@ -146,7 +146,13 @@ void HeadlessDriver::runFrames(long count, float dt) {
         throw CommandError("expected a frame count from 0 to " + std::to_string(kMaxFrames) +
                            ", got " + std::to_string(count));
     }
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < count && framesOn_; ++i) {
+        host_.step(dt);
+    }
+}
+
+void HeadlessDriver::stepFrame(float dt) {
+    if (framesOn_) {
         host_.step(dt);
     }
 }

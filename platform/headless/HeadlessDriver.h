@@ -73,6 +73,12 @@ class HeadlessDriver {
     std::optional<Vec2> projectToScreen(Vec3 world);
     void writeDump(const nlohmann::json& dump);
 
+    // With frames off, `frames` and `seconds` check their fields and run nothing: the fuzz target
+    // tries thousands of lines a second that way.
+    void setFramesOn(bool on) { framesOn_ = on; }
+    // One frame of `dt`, unless frames are off.
+    void stepFrame(float dt);
+
     // For handlers: runs frames; the first active entity of a name ("NAME#k": the k-th) or a
     // CommandError; fields of a command line, checked, or a CommandError naming the field.
     void runFrames(long count, float dt);
@@ -102,6 +108,7 @@ class HeadlessDriver {
     Projector projector_;
     std::map<std::string, Command> commands_;
     std::string scriptName_ = "stdin";
+    bool framesOn_ = true;
 };
 
 }  // namespace gf

@@ -249,9 +249,9 @@ StateDump::Lookup StateDump::lookup(const std::string& path) {
             unsaved = "only in memory, the save failed: " + store.saveError();
         }
         if (!store.hasKey(key)) {
-            return Lookup{std::nullopt, unsaved.empty()
-                                            ? "no preference \"" + key + "\" is stored"
-                                            : "removed, but still in the file (" + unsaved + ")",
+            return Lookup{std::nullopt,
+                          unsaved.empty() ? "no preference \"" + key + "\" is stored"
+                                          : "removed, but still in the file (" + unsaved + ")",
                           unsaved};
         }
         return Lookup{nlohmann::json(store.getInt(key, 0)), {}, unsaved};
@@ -295,8 +295,10 @@ StateDump::Lookup StateDump::navigate(nlohmann::json value, const std::vector<st
     while (i < parts.size()) {
         if (value.is_array()) {
             if (!isIndex(parts[i]) || std::stoul(parts[i]) >= value.size()) {
-                return Lookup{std::nullopt, at + " has no element " + parts[i] + " (it has " +
-                                                std::to_string(value.size()) + ")", {}};
+                return Lookup{std::nullopt,
+                              at + " has no element " + parts[i] + " (it has " +
+                                  std::to_string(value.size()) + ")",
+                              {}};
             }
             nlohmann::json next = std::move(value[std::stoul(parts[i])]);
             value = std::move(next);

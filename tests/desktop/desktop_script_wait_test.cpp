@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "script line 2: \"count\" must be a whole number of frames from 0 to 1000000"},
         WaitCase{"FramesCountHuge", R"({"do": "frames", "count": 1e12})", 2,
                  "script line 2: \"count\" must be a whole number of frames"},
+        WaitCase{"CountPastTheDoubleRange", R"({"do": "frames", "count": 1e999})", 2,
+                 "script.jsonl:2: not a JSON object with \"do\""},
+        WaitCase{"PointerPastTheFloatRange",
+                 R"({"do": "pointer", "phase": "down", "x": 1e300, "y": 1})", 2,
+                 "script line 2: \"x\" and \"y\" must be numbers of pixels"},
+        WaitCase{"ResizePastInt", R"({"do": "resize", "width": 1e10, "height": 5})", 2,
+                 "script line 2: \"width\" and \"height\" must be whole numbers"},
         WaitCase{"NoSuchEntity", R"({"do": "wait", "entity": "Nobody", "max": 5})", 2,
                  "script line 2: still waiting after 5 frames"},
         WaitCase{

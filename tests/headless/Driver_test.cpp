@@ -314,8 +314,8 @@ TEST_F(Driver, SecondsRunOnTheDriversFrameTimeWhileTheClockIsPaused) {
 // A save that fails is no success: `pref` stops the run, an `expect` on a value held in memory
 // only fails whatever it holds, and the dump says which values are not saved.
 TEST(DriverSaves, FailedSaveStopsPrefFailsExpectAndShowsInTheDump) {
-    const std::string blocked = ::testing::TempDir() + "gearfuse_driver_blocked_" +
-                                std::to_string(::getpid());
+    const std::string blocked =
+        ::testing::TempDir() + "gearfuse_driver_blocked_" + std::to_string(::getpid());
     std::ofstream(blocked) << "a file, not a folder";
     HostConfig c;
     c.assetsDir = GEARFUSE_FIXTURES;

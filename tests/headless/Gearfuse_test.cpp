@@ -165,6 +165,30 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
         {"bad ads mode", fixtures + " --ads sometimes", 2, "--ads"},
         {"bad dt", fixtures + " --dt -1", 2, "--dt"},
         {"bad scene", fixtures + " --scene one", 2, "--scene"},
+        // Checked as the type each value is used in, with a short message.
+        {"dt that is 0 as a float", fixtures + " --dt 1e-300", 2,
+         "gearfuse: --dt: expected a frame time above 0 s and at most 3600 s, as a float, got "
+         "\"1e-300\""},
+        {"dt past the double range", fixtures + " --dt 1e999", 2, "as a float, got \"1e999\""},
+        {"hex dt", fixtures + " --dt 0x1p-4", 2, "got \"0x1p-4\""},
+        {"hex scene", fixtures + " --scene 0x10", 2,
+         "gearfuse: --scene: expected a whole number from 0 to 2147483647 in decimal, got "
+         "\"0x10\""},
+        {"scene past int", fixtures + " --scene 99999999999", 2, "got \"99999999999\""},
+        {"negative seed", fixtures + " --seed -1", 2,
+         "--seed: expected a whole number from 0 to 4294967295 in decimal, got \"-1\""},
+        {"empty scene", fixtures + " --scene ''", 2, "--scene: expected a whole number"},
+        {"empty script", fixtures + " --script ''", 2,
+         "gearfuse: --script: expected a value, got an empty one"},
+        {"empty prefs", "--headless --assets tests/headless/fixtures --prefs ''", 2,
+         "--prefs: expected a value, got an empty one"},
+        {"empty dump", fixtures + " --dump ''", 2, "--dump: expected a value"},
+        {"empty assets", "--headless --prefs :memory: --assets ''", 2,
+         "--assets: expected a value"},
+        // Lost output is no success.
+        {"dump to a full device",
+         fixtures + " --dump /dev/full --script " + scripts + "plain.jsonl", 2,
+         "dump: could not write the dump (No space left on device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +197,22 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_THAT(r.out, IsEmpty());
     }
+}
+
+// Standard output on a full device: the dump that did not arrive stops the run.
+TEST_F(Gearfuse, DumpsToAFullStandardOutputStopTheRun) {
+    std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " GEARFUSE_BINARY " " + fixtures +
+                      " --script " + scripts + "plain.jsonl >/dev/full 2>" + dir + "/err";
+    int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_THAT(slurp(dir + "/err"), HasSubstr("could not write the dump (No space left"));
+}
+
+// Whole numbers are decimal: a leading zero is no octal.
+TEST_F(Gearfuse, LeadingZerosAreDecimal) {
+    Outcome r = gearfuse("--headless --prefs :memory: --scene 010 --seed 010",
+                         R"({"do": "expect", "path": "scene", "equals": 10})");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(Gearfuse, HelpListsTheFlags) {

@@ -254,3 +254,56 @@ test('the level map opens by touch on a phone, keeps locked levels shut and play
   await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene === 1",
                      120, 'level 1 from the map');
 });
+
+// Runs `body(store, out)` in one transaction on the game's IndexedDB store; resolves to out.value.
+const storage = (body) => page.evaluate(`new Promise((resolve, reject) => {
+  const open = indexedDB.open('/prefs', 21);
+  open.onerror = () => reject(String(open.error));
+  open.onsuccess = () => {
+    const db = open.result;
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const out = {};
+    (${body})(tx.objectStore('FILE_DATA'), out);
+    tx.oncomplete = () => { db.close(); resolve(out.value ?? null); };
+    tx.onerror = () => reject(String(tx.error));
+  };
+})`);
+
+test('odd records in the browser\'s storage are kept aside and read as far as they can be', async () => {
+  const text = (json) => `new TextEncoder().encode(${JSON.stringify(json)})`;
+  const cases = [
+    { what: 'no timestamp', record: `{ mode: 0o100600, contents: ${text('{"Coin": 77}')} }`,
+      coin: 77, copy: true },
+    { what: 'an odd mode', record: `{ timestamp: new Date(), mode: 0o120777, contents: ${text('{"Coin": 55}')} }`,
+      coin: 55, copy: true },
+    { what: 'contents as text', record: `{ timestamp: new Date(), mode: 0o100600, contents: '{"Coin": 44}' }`,
+      coin: 44, copy: true },
+    { what: 'marked as a folder', record: '{ timestamp: new Date(), mode: 0o40755 }', coin: undefined, copy: true },
+    { what: 'a syntax slip in a good record',
+      record: `{ timestamp: new Date(), mode: 0o100600, contents: ${text('{"Coin": 66, "x": 1,}')} }`,
+      coin: 66, copy: false },
+  ];
+  await open(720, 1280, 1);
+  for (const c of cases) {
+    await storage(`(store) => { store.clear(); store.put(${c.record}, '/prefs/prefs.json'); }`);
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.reload');
+    await firstFrame();
+    const started = await state();
+    assert.equal(started.prefs.Coin, c.coin, c.what);
+    const repairs = await page.evaluate('Module.gearfusePrefsRepairs');
+    if (c.copy) {
+      assert.match(repairs.join('\n'), /the browser's storage held \/prefs\/prefs.json/, c.what);
+    } else {
+      assert.deepEqual(repairs, [], c.what);
+    }
+    // The next save (play stores the level, which none of the records holds) keeps the copy, and
+    // the damaged file gets one too.
+    await tap(await probe('PlayButton'));
+    await page.waitFor('Module.gearfusePrefs && Module.gearfusePrefs.saved > 0 && !Module.gearfusePrefs.busy',
+                       60, `the save after play (${c.what})`);
+    const keys = await storage('(store, out) => { const q = store.getAllKeys(); q.onsuccess = () => { out.value = q.result; }; }');
+    assert.ok(keys.includes('/prefs/prefs.json.damaged-1'), `${c.what}: ${JSON.stringify(keys)}`);
+    assert.ok(keys.includes('/prefs/prefs.json'), c.what);
+  }
+});

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -35,8 +36,7 @@ namespace {
 constexpr float kDt = 1.0f / 30.0f;
 constexpr int kSceneFrames = 3;
 constexpr std::size_t kMostScriptLines = 64;
-constexpr long kMostFramesPerLine = 120;
-constexpr double kMostSecondsPerLine = 2.0;
+constexpr int kInputsPerBuild = 1000;
 
 // A folder of this process's own under the temporary folder, made once and removed at exit.
 struct Scratch {
@@ -88,26 +88,35 @@ struct Run {
     HeadlessDriver driver;
 };
 
-// A line that would run many frames (or frames of a tiny dt) is skipped: an input that asks for
-// an hour of play is slow, not broken.
-bool quick(const std::string& line) {
+// The commands that change nothing a later input could see. Frames are off in the driver target,
+// so input queued by pointer, axis, press or gui is never taken; only call, pref and ad change the
+// run at once. After one of them the shared run is built afresh before the next input, so that
+// every input meets the same state and a find replays alone.
+bool leavesNoTrace(const std::string& line) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("do") || !j["do"].is_string()) {
         return true;
     }
     const std::string& op = j["do"].get_ref<const std::string&>();
-    if (op != "frames" && op != "seconds") {
-        return true;
+    return op != "call" && op != "pref" && op != "ad";
+}
+
+// The first level, loaded once and kept while inputs leave no trace in it.
+Run& sharedRun(bool afresh) {
+    static std::unique_ptr<Run> run;
+    if (!run || afresh) {
+        run.reset();
+        run = std::make_unique<Run>(GEARFUSE_ASSETS_DIR);
+        run->driver.setFramesOn(false);
+        // A dump of every entity of the level costs more than the rest of an input; the scene
+        // target dumps every entity of what it loads, so here the section stays empty.
+        run->driver.state().addSection("entities", [](bool) { return nlohmann::json::array(); });
+        run->host.discoverScenes();
+        require(run->host.loadScene(1), "the first level loads");
     }
-    if (j.contains("dt")) {
-        return false;
-    }
-    const char* amount = op == "frames" ? "count" : "value";
-    if (!j.contains(amount) || !j[amount].is_number()) {
-        return true;  // refused by the driver itself
-    }
-    double limit = op == "frames" ? static_cast<double>(kMostFramesPerLine) : kMostSecondsPerLine;
-    return j[amount].get<double>() <= limit;
+    run->dumps.str({});
+    run->messages.str({});
+    return *run;
 }
 
 }  // namespace
@@ -162,15 +171,19 @@ void preferenceFile(const std::uint8_t* data, std::size_t size) {
 }
 
 void driverScript(const std::uint8_t* data, std::size_t size) {
-    Run run(GEARFUSE_ASSETS_DIR);
-    run.host.discoverScenes();
-    require(run.host.loadScene(1), "the first level loads");
+    // Built afresh after a trace, and every so often all the same: the input queued and the log
+    // kept for log.contains grow with every input.
+    static bool touched = true;
+    static int sinceBuilt = 0;
+    Run& run = sharedRun(touched || ++sinceBuilt == kInputsPerBuild);
+    if (touched || sinceBuilt == kInputsPerBuild) {
+        sinceBuilt = 0;
+    }
+    touched = false;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (std::size_t number = 1; number <= kMostScriptLines && std::getline(in, line); ++number) {
-        if (!quick(line)) {
-            continue;
-        }
+        touched = touched || !leavesNoTrace(line);
         int status = run.driver.runLine(line, number);
         require(status <= HeadlessDriver::kBadCommand, "a line ends the run with 0, 1 or 2");
         if (status >= 0) {

@@ -13,8 +13,9 @@ namespace gf::fuzz {
 void sceneAndTemplate(const std::uint8_t* data, std::size_t size);
 // The input as a preference file: loaded, saved, loaded again, with the same values.
 void preferenceFile(const std::uint8_t* data, std::size_t size);
-// The input as a driver script for the first level; commands that would run many frames are
-// skipped so that an input stays quick.
+// The input as a driver script for the first level, with the driver's frames off (frames and
+// seconds check their fields and run nothing) so that an input stays quick; the level is loaded
+// once and built afresh after an input that may have changed it.
 void driverScript(const std::uint8_t* data, std::size_t size);
 // The input as a desktop script, parsed (no window).
 void desktopScript(const std::uint8_t* data, std::size_t size);

@@ -16,12 +16,12 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,16 +205,26 @@ TEST_F(Prefs, FileWithASyntaxErrorKeepsWhatCanBeRead) {
         Values kept;
         const char* said;
     } cases[] = {
-        {"trailing comma", "{\"Coin\": 60, \"level\": 3,}", {{"Coin", 60}, {"level", 3}},
+        {"trailing comma",
+         "{\"Coin\": 60, \"level\": 3,}",
+         {{"Coin", 60}, {"level", 3}},
          "stopped reading at line 1, column"},
-        {"truncated tail", "{\"Coin\": 60, \"level\": 3, \"levelnum\": 1", 
-         {{"Coin", 60}, {"level", 3}, {"levelnum", 1}}, "stopped reading at"},
+        {"truncated tail",
+         "{\"Coin\": 60, \"level\": 3, \"levelnum\": 1",
+         {{"Coin", 60}, {"level", 3}, {"levelnum", 1}},
+         "stopped reading at"},
         {"cut inside a key", "{\"Coin\": 60, \"lev", {{"Coin", 60}}, "stopped reading at"},
-        {"NaN", "{\"Coin\": NaN, \"level\": 3}", {{"level", 3}},
+        {"NaN",
+         "{\"Coin\": NaN, \"level\": 3}",
+         {{"level", 3}},
          "\"Coin\" (expected a 32-bit integer, got the number NaN, which is not finite)"},
-        {"past the double range", "{\"Coin\": 1e400, \"level\": 3, \"x\": -Infinity}",
-         {{"level", 3}}, "\"Coin\" (expected a 32-bit integer, got the number 1e400"},
-        {"garbage after the object", "{\"Coin\": 60} trailing", {{"Coin", 60}},
+        {"past the double range",
+         "{\"Coin\": 1e400, \"level\": 3, \"x\": -Infinity}",
+         {{"level", 3}},
+         "\"Coin\" (expected a 32-bit integer, got the number 1e400"},
+        {"garbage after the object",
+         "{\"Coin\": 60} trailing",
+         {{"Coin", 60}},
          "stopped reading at"},
         {"only an opening brace", "{", {}, "stopped reading at"},
     };
@@ -247,9 +257,8 @@ TEST_F(Prefs, AtMostAFewDamagedCopiesAreKeptTheOldestGoFirst) {
         PreferenceStore store(log, file);
         ASSERT_TRUE(store.setInt("Coin", start));
     }
-    EXPECT_THAT(listing(dir + "/sub"),
-                ElementsAre("prefs.json", "prefs.json.damaged-3", "prefs.json.damaged-4",
-                            "prefs.json.damaged-5"));
+    EXPECT_THAT(listing(dir + "/sub"), ElementsAre("prefs.json", "prefs.json.damaged-3",
+                                                   "prefs.json.damaged-4", "prefs.json.damaged-5"));
     EXPECT_EQ(read(file + ".damaged-5"), "damaged 4");
     // A thousand old copies (or a name taken by a folder) never stop a save.
     fs::create_directories(file + ".damaged-999");
@@ -261,8 +270,8 @@ TEST_F(Prefs, AtMostAFewDamagedCopiesAreKeptTheOldestGoFirst) {
 
 TEST_F(Prefs, FileOverTheSizeBoundIsSetAsideUnread) {
     fs::create_directories(dir + "/sub");
-    std::string big = "{\"Coin\": 60, \"pad\": \"" +
-                      std::string(PreferenceStore::kMostBytes, 'x') + "\"}";
+    std::string big =
+        "{\"Coin\": 60, \"pad\": \"" + std::string(PreferenceStore::kMostBytes, 'x') + "\"}";
     std::ofstream(file) << big;
     LogCapture lines(log);
     PreferenceStore store(log, file);
