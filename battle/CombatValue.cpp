@@ -26,6 +26,15 @@ double CombatValue::of(const Robot_Bots& fighter) {
     return static_cast<double>(hitsLeft(fighter)) / static_cast<double>(fighter.power);
 }
 
+double CombatValue::fresh(const Robot_Bots& fighter) {
+    if (!(fighter.power > 0.0f)) {
+        return 0.0;
+    }
+    const double hits =
+        std::ceil((1.0 - Robot_Bots::kEmptyMeter) / static_cast<double>(Robot_Bots::kHitDamage));
+    return hits / static_cast<double>(fighter.power);
+}
+
 double CombatValue::army(const std::vector<Ref<Entity>>& roster) {
     double sum = 0.0;
     for (const auto& e : roster) {

@@ -19,6 +19,8 @@ class CombatValue {
     static int hitsLeft(const Robot_Bots& fighter);
     // hitsLeft / power; 0 for a fighter that cannot hit (power of 0 or less) or is empty.
     static double of(const Robot_Bots& fighter);
+    // The value of a fighter like this one with a full meter (a template's prototype, say).
+    static double fresh(const Robot_Bots& fighter);
     // The sum over the live fighters of a roster.
     static double army(const std::vector<Ref<Entity>>& roster);
     // The player's share of the two armies' values, 0..1; one half when both are empty.

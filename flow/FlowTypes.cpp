@@ -3,6 +3,8 @@
 
 #include "flow/HandleManager.h"
 #include "flow/Robot_CountUp.h"
+#include "flow/Robot_LevelMap.h"
+#include "flow/Robot_MenuStatus.h"
 #include "flow/Robot_Notice.h"
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
@@ -19,6 +21,8 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_Settings>("Robot_Settings");
     types.add<Robot_CountUp>("Robot_CountUp");
     types.add<Robot_StrengthBar>("Robot_StrengthBar");
+    types.add<Robot_LevelMap>("Robot_LevelMap");
+    types.add<Robot_MenuStatus>("Robot_MenuStatus");
     types.add<Robot_Notice>("Robot_Notice");
 }
 

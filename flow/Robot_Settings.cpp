@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "flow/LevelProgress.h"
 #include "flow/Robot_UiManager.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -142,6 +143,7 @@ void Robot_Settings::resetProgress(Host& host) {
     for (const char* key : {"Coin", "level", "levelnum"}) {
         host.prefs().deleteKey(key);
     }
+    LevelProgress::forget(host.prefs());
 }
 
 void Robot_Settings::showSwitches() {

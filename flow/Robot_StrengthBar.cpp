@@ -1,10 +1,16 @@
 // The strength bar: the rosters' values every frame of the build phase (a roster walk, no search).
 #include "flow/Robot_StrengthBar.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
+#include "host/core/Host.h"
 #include "host/core/ReadOnlyField.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 
@@ -16,7 +22,29 @@ void Robot_StrengthBar::declare(TypeDecl<Robot_StrengthBar>& d) {
     d.field("readyText", &Robot_StrengthBar::readyText);
     d.field("closeText", &Robot_StrengthBar::closeText);
     d.field("weakText", &Robot_StrengthBar::weakText);
+    d.field("mergeText", &Robot_StrengthBar::mergeText);
     readOnlyField<float>(d, "share", [](const Robot_StrengthBar& b) { return b.share_; });
+}
+
+void Robot_StrengthBar::onStart() {
+    tutorial_ = host().prefs().getInt("levelnum", 1) == 1;
+}
+
+// Two live player fighters of one kind that has a next rung: every such merge raises the army.
+bool Robot_StrengthBar::canMerge(const Robot_BotsManager& manager, const Robot_Merge& board) {
+    std::vector<std::string> kinds;
+    for (const auto& ref : manager.playerbots) {
+        const Entity* fighter = ref.get();
+        if (fighter == nullptr || !board.Robotgetdinoandmerge(*fighter)) {
+            continue;
+        }
+        const std::string kind = Robot_Merge::modelName(*fighter);
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) {
+            return true;
+        }
+        kinds.push_back(kind);
+    }
+    return false;
 }
 
 void Robot_StrengthBar::onUpdate() {
@@ -36,7 +64,10 @@ void Robot_StrengthBar::onUpdate() {
         fill->setFillAmount(share_);
     }
     if (Text* text = label.get()) {
-        const std::string& wanted = share_ >= readyShare   ? readyText
+        const bool merge =
+            tutorial_ && share_ >= readyShare && board != nullptr && canMerge(*manager, *board);
+        const std::string& wanted = merge                  ? mergeText
+                                    : share_ >= readyShare ? readyText
                                     : share_ >= closeShare ? closeText
                                                            : weakText;
         if (text->text() != wanted) {

@@ -14,10 +14,14 @@
 
 namespace gf {
 
+class Robot_BotsManager;
+class Robot_Merge;
+
 class Robot_StrengthBar : public Component {
   public:
     static void declare(TypeDecl<Robot_StrengthBar>& d);
 
+    void onStart() override;
     void onUpdate() override;
 
     Ref<Image> playerFill;  // fill amount: the player's share, 0..1
@@ -29,9 +33,14 @@ class Robot_StrengthBar : public Component {
     std::string readyText = "Ready to attack!";
     std::string closeText = "A close fight: merge or buy to be sure";
     std::string weakText = "Too weak: merge or buy";
+    // On the player's first level, while two fighters could still merge, in place of readyText.
+    std::string mergeText = "Merge to get stronger";
 
   private:
-    float share_ = 0.5f;  // shown in dumps
+    float share_ = 0.5f;     // shown in dumps
+    bool tutorial_ = false;  // the first level ("levelnum" 1)
+
+    static bool canMerge(const Robot_BotsManager& manager, const Robot_Merge& board);
 };
 
 }  // namespace gf

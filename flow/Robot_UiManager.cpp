@@ -7,14 +7,19 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
+#include "flow/LevelProgress.h"
+#include "flow/LoseTip.h"
 #include "flow/Robot_CountUp.h"
 #include "flow/Robot_Notice.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
 #include "host/prefs/PreferenceBatch.h"
+#include "host/prefs/PreferenceStore.h"
+#include "host/ui/Button.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
@@ -31,6 +36,17 @@ constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
 constexpr int kWinReward = 50;
 constexpr float kCountUpSeconds = 0.8f;
+constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
+constexpr int kMenuScene = 0;
+
+// "★★☆" for two of three.
+std::string starRow(int lit) {
+    std::string row;
+    for (int i = 0; i < LevelProgress::kMostStars; ++i) {
+        row += i < lit ? "\u2605" : "\u2606";
+    }
+    return row;
+}
 constexpr const char* kNoAdNotice = "No ad available right now";
 
 void setShown(const Ref<Entity>& e, bool shown) {
@@ -73,6 +89,10 @@ void Robot_UiManager::declare(TypeDecl<Robot_UiManager>& d) {
     d.field("isDoubleCoins", &Robot_UiManager::isDoubleCoins);
     d.field("isadded", &Robot_UiManager::isadded);
     d.field("isskip", &Robot_UiManager::isskip);
+    d.field("starsText", &Robot_UiManager::starsText);
+    d.field("gapText", &Robot_UiManager::gapText);
+    d.field("tipText", &Robot_UiManager::tipText);
+    d.field("nextlevelbutton", &Robot_UiManager::nextlevelbutton);
 
     d.op("InterstitialAd", &Robot_UiManager::InterstitialAd);
     d.op("Robotattack", &Robot_UiManager::Robotattack);
@@ -120,6 +140,12 @@ void Robot_UiManager::onStart() {
     isadded = false;
     isRevive = false;
     isDoubleCoins = false;
+    replay_ = LevelProgress::replayLevel(prefs) == host().activeSceneIndex() &&
+              host().activeSceneIndex() >= kFirstLevel;
+    if (Button* next = nextlevelbutton.get(); next != nullptr && replay_) {
+        next->label = "Level map";
+    }
+    setLabel(starsText, "");
     AdManager::ShowBanner(BannerAdPosition::TOP);
 }
 
@@ -166,6 +192,9 @@ void Robot_UiManager::InterstitialAd() {
 
 void Robot_UiManager::Robotattack() {
     Robot_AudioManager::Play("click");
+    if (!attacked_) {
+        readBoardAtAttack();
+    }
     attacked_ = true;
     if (Robot_BotsManager* bots = Robot_BotsManager::instance.get()) {
         bots->Robotattack();
@@ -185,10 +214,11 @@ Sequence Robot_UiManager::won() {
     setLabel(Levelscoretext, std::to_string(levelscore));
     coins = addSaturated(coins, kWinReward);
     showCoins();
-    {
-        PreferenceBatch save(host().prefs());  // with whatever else a win stores
-        host().prefs().setInt("Coin", coins);
-    }
+    const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
+    const double left = bots != nullptr ? CombatValue::army(bots->playerbots) : 0.0;
+    stars_ = LevelProgress::starsForShare(attackValue_ > 0.0 ? left / attackValue_ : 0.0);
+    saveWin();
+    startSequence(revealStars());
     // The purse holds the reward at once; the panel counts it up for the player to watch.
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
@@ -202,6 +232,11 @@ Sequence Robot_UiManager::won() {
 Sequence Robot_UiManager::Robotfail() {
     Robot_AudioManager::Play("loss");
     co_await wait(0.6f);
+    if (!attacked_) {
+        readBoardAtAttack();  // a loss without the attack button: the board as it stands
+    }
+    setLabel(gapText, gap_);
+    setLabel(tipText, tip_);
     setShown(losspanle, true);
     co_await wait(0.3f);
     AdManager::ShowInterstitial();
@@ -242,6 +277,11 @@ void Robot_UiManager::RobotBuyMonster() {
 
 void Robot_UiManager::Robotnextlevel() {
     Robot_AudioManager::Play("click");
+    if (replay_) {
+        // The menu opens on the map while the replay mark is stored.
+        host().requestSceneLoad(kMenuScene);
+        return;
+    }
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
     // Both counters land in one save: a crash between two saves would leave a level number that
@@ -369,6 +409,42 @@ Sequence Robot_UiManager::addino() {
 bool Robot_UiManager::boardHasFreeTile() const {
     Robot_Merge* merge = Robot_Merge::Instance.get();
     return merge != nullptr && merge->firstFreeTile() != nullptr;
+}
+
+void Robot_UiManager::readBoardAtAttack() {
+    const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
+    const Robot_Merge* board = Robot_Merge::Instance.get();
+    if (bots == nullptr || board == nullptr) {
+        return;
+    }
+    const LoseTip::Board seen = LoseTip::read(*bots, *board, coins, Total);
+    attackValue_ = seen.player;
+    gap_ = LoseTip::gap(seen.enemy, seen.player);
+    tip_ = LoseTip::move(seen);
+    int strongest = 0;
+    for (int kind : seen.playerKinds) {
+        strongest = std::max(strongest, kind + 1);
+    }
+    LevelProgress::recordKind(host().prefs(), strongest, static_cast<int>(board->dinos.size()));
+}
+
+// One win, one save: the purse and the level's best stars land together or not at all.
+void Robot_UiManager::saveWin() {
+    PreferenceBatch save(host().prefs());
+    host().prefs().setInt("Coin", coins);
+    LevelProgress::recordStars(host().prefs(), host().activeSceneIndex(), stars_);
+}
+
+Sequence Robot_UiManager::revealStars() {
+    for (int lit = 0; lit <= stars_; ++lit) {
+        setLabel(starsText, starRow(lit));
+        if (lit > 0) {
+            Robot_AudioManager::Play("pop");
+        }
+        if (lit < stars_) {
+            co_await wait(kStarSeconds);
+        }
+    }
 }
 
 void Robot_UiManager::showCoins() {

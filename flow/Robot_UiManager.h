@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -15,6 +16,7 @@ namespace gf {
 class Entity;
 class Text;
 class Slider;
+class Button;
 
 class Robot_UiManager : public Component {
   public:
@@ -49,6 +51,11 @@ class Robot_UiManager : public Component {
     bool isDoubleCoins = false;
     bool isadded = false;
     bool isskip = false;
+    // The win panel's stars, and the lose panel's gap and the move that would have closed it.
+    Ref<Text> starsText;
+    Ref<Text> gapText;
+    Ref<Text> tipText;
+    Ref<Button> nextlevelbutton;  // reads "Level map" in a replay, where it leads back there
 
     void onCreate() override;
     void onStart() override;
@@ -79,13 +86,22 @@ class Robot_UiManager : public Component {
 
     // True once the attack command has run: the build-phase controls stay hidden from then on.
     bool attacked_ = false;
+    // A replay of a won level from the map: the level counters stay as they are.
+    bool replay_ = false;
+    double attackValue_ = 0;  // the player's army value when the attack started
+    std::string gap_;         // the lose panel's lines, taken from the board at the attack
+    std::string tip_;
+    int stars_ = 0;           // earned by the win of this play
     bool winShown_ = false;   // the win panel is up: the bonus can be claimed
     bool bonusPaid_ = false;  // a reward pays the bonus once per level play
 
     bool boardHasFreeTile() const;
     void showCoins();
     void hideBuildControls();
-    void payBonus();  // on the main thread, once the player has earned the reward
+    void payBonus();
+    void readBoardAtAttack();
+    void saveWin();          // the purse and the level's best stars
+    Sequence revealStars();  // on the main thread, once the player has earned the reward
 };
 
 }  // namespace gf

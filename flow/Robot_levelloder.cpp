@@ -3,8 +3,11 @@
 #include "flow/Robot_levelloder.h"
 
 #include "ads/AdManager.h"
+#include "flow/LevelProgress.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceBatch.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 
@@ -27,6 +30,7 @@ void Robot_levelloder::declare(TypeDecl<Robot_levelloder>& d) {
     d.field("Loading", &Robot_levelloder::Loading);
     d.field("level", &Robot_levelloder::level);
     d.op("RobotGameplay", &Robot_levelloder::RobotGameplay);
+    d.op("RobotReplay", &Robot_levelloder::RobotReplay);
 }
 
 void Robot_levelloder::onStart() {
@@ -37,6 +41,17 @@ void Robot_levelloder::onStart() {
 }
 
 void Robot_levelloder::RobotGameplay() {
+    replay_ = 0;
+    setShown(Menu, false);
+    setShown(Loading, true);
+    startSequence(loadRobot());
+}
+
+void Robot_levelloder::RobotReplay(int scene) {
+    if (scene < kFirstLevel || scene >= kLevelsEnd) {
+        return;
+    }
+    replay_ = scene;
     setShown(Menu, false);
     setShown(Loading, true);
     startSequence(loadRobot());
@@ -44,12 +59,22 @@ void Robot_levelloder::RobotGameplay() {
 
 Sequence Robot_levelloder::loadRobot() {
     co_await wait(kLoadingSeconds);
+    PreferenceStore& prefs = host().prefs();
+    if (replay_ != 0) {
+        prefs.setInt(LevelProgress::kReplayKey, replay_);
+        host().requestSceneLoad(replay_);
+        co_return;
+    }
+    PreferenceBatch save(prefs);  // the stale replay mark goes with the level's write
+    if (prefs.hasKey(LevelProgress::kReplayKey)) {
+        prefs.deleteKey(LevelProgress::kReplayKey);  // a stale mark from a replay left early
+    }
     // Below 1 would be the menu or no scene at all: a damaged store gets a fresh draw too.
     if (level >= kLevelsEnd || level < kFirstLevel) {
         level = host().random().range(kFirstLevel, kLevelsEnd);
     }
     host().requestSceneLoad(level);
-    host().prefs().setInt("level", level);
+    prefs.setInt("level", level);
 }
 
 }  // namespace gf

@@ -20,11 +20,15 @@ class Robot_levelloder : public Component {
 
     void onStart() override;
     void RobotGameplay();
+    // The map's replay of a won level: the same loading panel, then that level's scene, marked as
+    // a replay so that the level counters stay where they are.
+    void RobotReplay(int scene);
 
   private:
     Sequence loadRobot();
 
-    int level = 0;  // read on the first frame; a later change of the store is not seen
+    int level = 0;    // read on the first frame; a later change of the store is not seen
+    int replay_ = 0;  // the level to replay, 0 for play
 };
 
 }  // namespace gf

@@ -48,6 +48,16 @@ bool ImGuiLayer::init(SDL_Window* window, void* glContext, GlslDialect dialect, 
     return true;
 }
 
+namespace {
+
+// Latin-1 and the two stars of the level map and the win panel (filled and outlined).
+const ImWchar* glyphs() {
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
+    return ranges;
+}
+
+}  // namespace
+
 void ImGuiLayer::loadFonts(Log& log) {
     ImGuiIO& io = ImGui::GetIO();
     fonts_.clear();
@@ -61,16 +71,17 @@ void ImGuiLayer::loadFonts(Log& log) {
     }
     bool bold = readable(kBoldFont);
     // The default font (first added) is the one the immediate-mode GUI uses.
-    ImFont* defaultFont = io.Fonts->AddFontFromFileTTF(kRegularFont, kDefaultFontPixels);
+    ImFont* defaultFont =
+        io.Fonts->AddFontFromFileTTF(kRegularFont, kDefaultFontPixels, nullptr, glyphs());
     fonts_.push_back({kDefaultFontPixels, FontWeight::Regular, defaultFont});
     for (float size : kFontSizes) {
         if (size != kDefaultFontPixels) {
-            fonts_.push_back(
-                {size, FontWeight::Regular, io.Fonts->AddFontFromFileTTF(kRegularFont, size)});
+            fonts_.push_back({size, FontWeight::Regular,
+                              io.Fonts->AddFontFromFileTTF(kRegularFont, size, nullptr, glyphs())});
         }
         if (bold) {
-            fonts_.push_back(
-                {size, FontWeight::Bold, io.Fonts->AddFontFromFileTTF(kBoldFont, size)});
+            fonts_.push_back({size, FontWeight::Bold,
+                              io.Fonts->AddFontFromFileTTF(kBoldFont, size, nullptr, glyphs())});
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
+#include "board/Robot_Merge.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
 #include "host/ui/Image.h"
@@ -46,8 +47,12 @@ TEST_F(StrengthBar, ShowsThePlayersShareAndFollowsTheBoard) {
 }
 
 TEST_F(StrengthBar, SaysWhetherTheBoardIsReady) {
-    // The first level's own fighters outweigh its three scouts.
+    // The first level's own fighters outweigh its three scouts; on a player's first level the
+    // bar asks for a merge while two of them could, later it says the board is ready.
     EXPECT_GE(shown(), bar->readyShare);
+    EXPECT_EQ(word(), bar->mergeText);
+    host().prefs().setInt("levelnum", 2);
+    start("scenes/01_level.json");
     EXPECT_EQ(word(), bar->readyText);
     // The second level starts too weak; its granted fighters make the fight close, and one
     // fighter bought makes the board ready.
@@ -63,6 +68,38 @@ TEST_F(StrengthBar, SaysWhetherTheBoardIsReady) {
     frames(2);
     EXPECT_GE(shown(), bar->readyShare);
     EXPECT_EQ(word(), bar->readyText);
+}
+
+// On the first level the word follows the board: once no two fighters of a kind are left (the
+// scouts merged into a brawler, the brawlers into a striker) it says the board is ready.
+TEST_F(StrengthBar, OnTheFirstLevelAsksForAMergeUntilNoneIsLeft) {
+    auto merges = [this] {
+        for (std::size_t i = 0; i < manager->playerbots.size(); ++i) {
+            for (std::size_t j = i + 1; j < manager->playerbots.size(); ++j) {
+                Entity* a = manager->playerbots[i].get();
+                Entity* b = manager->playerbots[j].get();
+                if (a != nullptr && b != nullptr &&
+                    Robot_Merge::modelName(*a) == Robot_Merge::modelName(*b)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(merges());
+    EXPECT_EQ(word(), bar->mergeText);
+    // Two scouts and a brawler: with one scout taken off the board no pair is left.
+    int scouts = 0;
+    for (const auto& ref : std::vector<Ref<Entity>>(manager->playerbots)) {
+        if (Entity* e = ref.get(); e != nullptr && e->name().find("Scout") != std::string::npos) {
+            if (++scouts == 1) {
+                host().destroy(*e);
+            }
+        }
+    }
+    frames(2);
+    ASSERT_FALSE(merges());
+    EXPECT_EQ(word(), shown() >= bar->readyShare ? bar->readyText : bar->closeText);
 }
 
 TEST_F(StrengthBar, GoesWhenTheAttackPutsTheBoardAway) {

@@ -13,6 +13,7 @@
 #include "BattleScene.h"
 #include "GameFixture.h"
 #include "battle/Robot_BotsManager.h"
+#include "flow/LevelProgress.h"
 #include "flow/Robot_UiManager.h"
 #include "tools/levels/LevelVerifier.h"
 
@@ -52,6 +53,8 @@ TEST_F(Campaign, TheSensiblePlayerWinsEveryLevelFromAFirstPurseWithTheMarginFall
         SCOPED_TRACE("level " + std::to_string(level) + ": " + p.enemies);
         EXPECT_TRUE(p.won) << LevelVerifier::table(*plays_);
         EXPECT_GE(p.purseAfter, 50) << "a win pays 50";
+        // The stars the game stored for the win are the ones its share kept earns.
+        EXPECT_EQ(p.stars, LevelProgress::starsForShare(p.valueLeft));
         EXPECT_GT(p.margin(), 1.0);
         EXPECT_LT(p.margin(), lastMargin);
         lastMargin = p.margin();
@@ -98,7 +101,9 @@ TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
 // straight), so the campaign must also be won with the fighters' avoidance off.
 TEST(CampaignWithoutAvoidance, TheSensiblePlayerStillWinsEveryLevel) {
     namespace fs = std::filesystem;
-    const fs::path assets = fs::path(::testing::TempDir()) / "assets-straight";
+    // Another checkout's test run may share the temporary folder: the copy is this run's own.
+    const fs::path assets =
+        fs::path(::testing::TempDir()) / ("assets-straight-" + std::to_string(::getpid()));
     fs::remove_all(assets);
     fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
     int switchedOff = 0;

@@ -18,6 +18,11 @@ const std::set<std::string> kSettingsInMenu = {"SoundButton", "MusicButton", "Re
 const std::set<std::string> kPause = {"SoundButton", "MusicButton", "ResumeButton", "MenuButton",
                                       "ResetButton"};
 const std::set<std::string> kResetDialog = {"ResetYes", "ResetNo"};
+// Locked levels take taps too: they answer with what opens them.
+const std::set<std::string> kLevelMap = {"MapLevel1",  "MapLevel2",  "MapLevel3",  "MapLevel4",
+                                         "MapLevel5",  "MapLevel6",  "MapLevel7",  "MapLevel8",
+                                         "MapLevel9",  "MapLevel10", "MapLevel11", "MapLevel12",
+                                         "MapLevel13", "MapLevel14", "MapEndless", "MapBackButton"};
 
 void menu(TapRun& run) {
     ASSERT_TRUE(run.loadMenu());
@@ -38,7 +43,21 @@ void untilShown(TapRun& run, const std::string& panel) {
 
 std::vector<TapState> tapStates() {
     return {
-        {"Menu", menu, {"PlayButton", "ShowcaseButton", "SettingsButton"}},
+        {"Menu", menu, {"PlayButton", "ShowcaseButton", "MapButton", "SettingsButton"}},
+        {"LevelMap",
+         [](TapRun& r) {
+             menu(r);
+             r.tapButton("MapButton");
+         },
+         kLevelMap},
+        {"LevelMapBackFromAReplay",
+         [](TapRun& r) {
+             r.host().prefs().setInt("levelnum", 9);
+             r.host().prefs().setInt("replay", 3);
+             menu(r);
+             ASSERT_TRUE(r.shown("MapPanel"));
+         },
+         kLevelMap},
         {"MenuSettings",
          [](TapRun& r) {
              menu(r);

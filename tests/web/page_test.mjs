@@ -235,6 +235,26 @@ test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1',
   assert.ok(near(seen, tileColour), `Tile2 shows ${seen}, not the tile colour ${tileColour}`);
 });
 
+test('the level map opens by touch on a phone, keeps locked levels shut and plays the level reached', async () => {
+  await open(390, 844, 3);
+  await frames(5);
+  assert.equal((await state()).scene, 0);
+  assert.ok((await probe('MapLevel1')).error, 'the map shows before it is opened');
+  await tap(await probe('MapButton'));
+  const first = await probe('MapLevel1');
+  const locked = await probe('MapLevel5');
+  assert.ok(!first.error && inside(first, 390, 844), JSON.stringify(first));
+  assert.ok(!locked.error && inside(locked, 390, 844), JSON.stringify(locked));
+  save('map-390x844.png', await page.screenshot(1 / 3));
+  await tap(locked);
+  await frames(30);
+  assert.equal((await state()).scene, 0, 'a locked level opened');
+  assert.ok(!(await probe('MapLevel1')).error, 'the map went away after a tap on a locked level');
+  await tap(first);
+  await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene === 1",
+                     120, 'level 1 from the map');
+});
+
 // Runs `body(store, out)` in one transaction on the game's IndexedDB store; resolves to out.value.
 const storage = (body) => page.evaluate(`new Promise((resolve, reject) => {
   const open = indexedDB.open('/prefs', 21);

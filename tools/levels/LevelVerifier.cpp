@@ -8,7 +8,9 @@
 #include "battle/BattleTypes.h"
 #include "board/BoardTypes.h"
 #include "flow/FlowTypes.h"
+#include "flow/LevelProgress.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "presentation/PresentationTypes.h"
 #include "tools/levels/LevelPlayer.h"
 
@@ -65,6 +67,7 @@ LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
     }
     player.build();
     player.battle();
+    play.stars = play.won ? LevelProgress::bestStars(host.prefs(), level) : 0;
     return play;
 }
 
@@ -83,20 +86,75 @@ std::vector<LevelPlay> LevelVerifier::campaign() const {
     return plays;
 }
 
+std::vector<LevelPlay> LevelVerifier::threeStars(int level, int purse, int mostReplays) const {
+    for (int replays = 0; replays <= mostReplays; ++replays) {
+        for (Strategy s : {Strategy::Sensible, Strategy::MergeEverything, Strategy::NeverMerge}) {
+            LevelPlay p = play(level, s, purse + replays * kReplayCoins);
+            if (p.stars == LevelProgress::kMostStars) {
+                return {p};
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<LevelPlay> LevelVerifier::threeStarPlays(const std::vector<LevelPlay>& campaign) const {
+    std::vector<LevelPlay> found;
+    for (const LevelPlay& p : campaign) {
+        if (p.strategy != Strategy::Sensible) {
+            continue;
+        }
+        if (p.stars == LevelProgress::kMostStars) {
+            found.push_back(p);
+            continue;
+        }
+        for (const LevelPlay& q : threeStars(p.level, p.purseBefore, kMostReplays)) {
+            found.push_back(q);
+        }
+    }
+    return found;
+}
+
+std::string LevelVerifier::starsTable(const std::vector<LevelPlay>& campaign,
+                                      const std::vector<LevelPlay>& threeStarPlays) {
+    std::string out =
+        "| level | sensible play's stars | three stars by | from a purse of | wins of earlier "
+        "levels more |\n|---|---|---|---|---|\n";
+    char line[512];
+    for (const LevelPlay& p : campaign) {
+        if (p.strategy != Strategy::Sensible) {
+            continue;
+        }
+        const LevelPlay* three = nullptr;
+        for (const LevelPlay& q : threeStarPlays) {
+            three = q.level == p.level ? &q : three;
+        }
+        if (three == nullptr) {
+            std::snprintf(line, sizeof line, "| %d | %d | none found | | |\n", p.level, p.stars);
+        } else {
+            std::snprintf(line, sizeof line, "| %d | %d | %s (%.0f%% kept) | %d | %d |\n", p.level,
+                          p.stars, name(three->strategy), three->valueLeft * 100.0,
+                          three->purseBefore, (three->purseBefore - p.purseBefore) / kReplayCoins);
+        }
+        out += line;
+    }
+    return out;
+}
+
 std::string LevelVerifier::table(const std::vector<LevelPlay>& plays) {
     std::string out =
         "| level | enemies | player (board, granted; price) | strategy | coins | bought | merges "
-        "| value (you : enemy) | margin | outcome | survivors | value left | battle s |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        "| value (you : enemy) | margin | outcome | survivors | value left | stars | battle s |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     char line[1024];
     for (const LevelPlay& p : plays) {
         std::snprintf(line, sizeof line,
                       "| %d | %s | %s | %s | %d → %d | %d | %d | %.1f : %.1f | %.2f | %s | %d | "
-                      "%.0f%% | %.1f |\n",
+                      "%.0f%% | %d | %.1f |\n",
                       p.level, p.enemies.c_str(), p.granted.c_str(), name(p.strategy),
                       p.purseBefore, p.purseAfter, p.bought, p.merges, p.playerValue, p.enemyValue,
                       p.margin(), p.won ? "won" : (p.decided ? "lost" : "undecided"), p.survivors,
-                      p.valueLeft * 100.0, p.battleSeconds);
+                      p.valueLeft * 100.0, p.stars, p.battleSeconds);
         out += line;
     }
     return out;

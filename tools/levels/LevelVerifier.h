@@ -33,6 +33,7 @@ struct LevelPlay {
     int survivors = 0;         // player fighters left at the outcome
     double valueLeft = 0;      // their share of the player's value at the attack, 0..1
     double battleSeconds = 0;  // from the attack to the outcome
+    int stars = 0;             // what the game stored for the win (0 for a loss)
 
     // Player value over enemy value at the attack.
     double margin() const { return enemyValue > 0 ? playerValue / enemyValue : 0; }
@@ -51,9 +52,22 @@ class LevelVerifier {
     // strategies from the purse that the sensible player has on reaching it.
     std::vector<LevelPlay> campaign() const;
 
+    // The first play with three stars: each strategy from `purse`, then from 50 coins more (one
+    // more win of an earlier level, no ad needed) at a time, up to `mostReplays` wins more.
+    // Its `purseBefore` tells how many coins it took; no play at all when none was found.
+    std::vector<LevelPlay> threeStars(int level, int purse, int mostReplays) const;
+    // For each level the sensible play of the campaign earns fewer than three stars on: the
+    // three-star play that threeStars finds.
+    std::vector<LevelPlay> threeStarPlays(const std::vector<LevelPlay>& campaign) const;
+
     static const char* name(Strategy strategy);
     // The plays as a Markdown table.
     static std::string table(const std::vector<LevelPlay>& plays);
+    // Per level: the sensible player's stars, and the purse a three-star play needs.
+    static std::string starsTable(const std::vector<LevelPlay>& campaign,
+                                  const std::vector<LevelPlay>& threeStarPlays);
+    static constexpr int kReplayCoins = 50;
+    static constexpr int kMostReplays = 40;
 
   private:
     std::string assetsDir_;

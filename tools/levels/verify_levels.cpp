@@ -18,12 +18,20 @@ int main(int argc, char** argv) {
                      assets.c_str());
         return 2;
     }
-    const auto plays = gf::LevelVerifier(assets).campaign();
+    const gf::LevelVerifier verifier(assets);
+    const auto plays = verifier.campaign();
     std::fputs(gf::LevelVerifier::table(plays).c_str(), stdout);
+    const auto threeStars = verifier.threeStarPlays(plays);
+    std::fputs("\n", stdout);
+    std::fputs(gf::LevelVerifier::starsTable(plays, threeStars).c_str(), stdout);
     for (const auto& p : plays) {
         if (p.strategy == gf::Strategy::Sensible && !p.won) {
             return 1;
         }
+    }
+    // Three stars must be within every player's reach, by play and replays alone.
+    if (threeStars.size() != static_cast<std::size_t>(gf::LevelVerifier::kLevels)) {
+        return 1;
     }
     return 0;
 }

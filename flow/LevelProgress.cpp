@@ -1,0 +1,90 @@
+// Stars, best kind and the replay mark in the preference store; see LevelProgress.h.
+#include "flow/LevelProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/prefs/PreferenceStore.h"
+
+namespace gf {
+
+namespace {
+
+constexpr double kTwoStars = 0.25;
+constexpr double kThreeStars = 0.5;
+
+}  // namespace
+
+int LevelProgress::starsForShare(double share) {
+    if (std::isnan(share)) {
+        return 1;
+    }
+    if (share >= kThreeStars) {
+        return 3;
+    }
+    return share >= kTwoStars ? 2 : 1;
+}
+
+std::string LevelProgress::starsKey(int level) {
+    if (level < 1 || level > kLevels) {
+        return {};
+    }
+    return "stars" + std::to_string(level);
+}
+
+int LevelProgress::bestStars(const PreferenceStore& prefs, int level) {
+    const std::string key = starsKey(level);
+    if (key.empty()) {
+        return 0;
+    }
+    const int stars = prefs.getInt(key, 0);
+    return stars >= 0 && stars <= kMostStars ? stars : 0;
+}
+
+int LevelProgress::totalStars(const PreferenceStore& prefs) {
+    int total = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        total += bestStars(prefs, level);
+    }
+    return total;
+}
+
+bool LevelProgress::recordStars(PreferenceStore& prefs, int level, int stars) {
+    const std::string key = starsKey(level);
+    if (key.empty() || stars < 1 || stars > kMostStars || stars <= bestStars(prefs, level)) {
+        return false;
+    }
+    return prefs.setInt(key, stars);
+}
+
+int LevelProgress::bestKind(const PreferenceStore& prefs, int kinds) {
+    const int kind = prefs.getInt(kBestKindKey, 0);
+    return kind >= 1 && kind <= kinds ? kind : 0;
+}
+
+bool LevelProgress::recordKind(PreferenceStore& prefs, int kind, int kinds) {
+    if (kind < 1 || kind > kinds || kind <= bestKind(prefs, kinds)) {
+        return false;
+    }
+    return prefs.setInt(kBestKindKey, kind);
+}
+
+int LevelProgress::replayLevel(const PreferenceStore& prefs) {
+    const int level = prefs.getInt(kReplayKey, 0);
+    return level >= 1 && level <= kLevels ? level : 0;
+}
+
+int LevelProgress::levelsWon(const PreferenceStore& prefs) {
+    const int reached = prefs.getInt("levelnum", 1);
+    return std::clamp(reached - 1, 0, kLevels);
+}
+
+void LevelProgress::forget(PreferenceStore& prefs) {
+    for (int level = 1; level <= kLevels; ++level) {
+        prefs.deleteKey(starsKey(level));
+    }
+    prefs.deleteKey(kBestKindKey);
+    prefs.deleteKey(kReplayKey);
+}
+
+}  // namespace gf
