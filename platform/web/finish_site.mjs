@@ -35,8 +35,10 @@ export function siteFiles(site) {
 export function finishSite(site, { brotliQuality = 11 } = {}) {
   const files = {};
   for (const name of siteFiles(site)) files[name] = sha256(readFileSync(join(site, name)));
-  const version = sha256(Object.entries(files).map(([n, h]) => `${n} ${h}\n`).join('')).slice(0, 16);
   const template = readFileSync(join(here, 'sw.js'), 'utf8');
+  // The worker's own code counts too: two builds share a cache name only when they are the same.
+  const listed = Object.entries(files).map(([n, h]) => `${n} ${h}\n`).join('');
+  const version = sha256(listed + sha256(template)).slice(0, 16);
   const marker = /\/\* BUILD \*\/[^\n]*;/;
   if (!marker.test(template)) throw new Error('sw.js: the build line is missing');
   writeFileSync(join(site, 'sw.js'),

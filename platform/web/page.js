@@ -44,8 +44,11 @@
     var root = document.documentElement;
     if (standalone() || !document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
     root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
-      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
-    }).catch(function (e) { console.log('web: stays in the browser\'s frame (' + e.name + ')'); });
+      // Phones lock the orientation in fullscreen only; a desktop browser refuses, which is fine.
+      if (screen.orientation && screen.orientation.lock) {
+        screen.orientation.lock('portrait').catch(function () {});
+      }
+    }, function (e) { console.log('web: stays in the browser\'s frame (' + e.name + ')'); });
   }
   document.addEventListener('pointerup', goFullscreen, true);
 
@@ -133,7 +136,11 @@
   // worker's install then finds the files in the browser's HTTP cache.
   function registerWorker() {
     if (!workers) return;
-    workers.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
+    workers.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
+      // A returning player's browser looks for a new build now rather than whenever it gets
+      // round to it; offline the look fails, quietly.
+      if (workers.controller) registration.update().catch(function () {});
+    }, function (e) {
       console.warn('web: no offline play (' + e + ')');
     });
   }
