@@ -147,6 +147,26 @@ test('a first visit downloads the game compressed, offers the install and leaves
       .then(createImageBitmap).then((b) => b.width + 'x' + b.height)`);
     assert.equal(drawn, sizes, icon.src);
   }
+  // A picture of the icons as a launcher shows them: the maskable one cut to a circle and to
+  // a rounded square, as two common masks do.
+  await page.evaluate(`(() => {
+    const sheet = document.createElement('div');
+    sheet.id = 'icon-sheet';
+    sheet.style.cssText = 'position:fixed;inset:0;z-index:9;background:#fff;display:flex;flex-wrap:wrap;' +
+      'align-content:center;justify-content:center;gap:18px;padding:12px';
+    const icon = (src, size, radius) => { const i = new Image(); i.src = src;
+      i.style.cssText = 'width:' + size + 'px;height:' + size + 'px;border-radius:' + radius; sheet.appendChild(i); };
+    icon('icons/icon-192.png', 96, '0');
+    icon('icons/icon-512.png', 160, '0');
+    icon('icons/icon-maskable-512.png', 160, '0');
+    icon('icons/icon-maskable-512.png', 120, '50%');
+    icon('icons/icon-maskable-512.png', 120, '22%');
+    document.body.appendChild(sheet);
+    return Promise.all([...sheet.querySelectorAll('img')].map((i) => i.decode())).then(() => true);
+  })()`);
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, 'icons.png'), await page.screenshot(1 / 3));
+  await page.evaluate("document.getElementById('icon-sheet').remove(); true");
   const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, [], 'the browser would not offer the install');
 });
