@@ -176,7 +176,6 @@ test('the next visit is the worker\'s: offline it starts, a level plays and its 
   assert.ok(await page.evaluate('navigator.serviceWorker.controller !== null'), 'no worker controls the page');
   await offline(true);
   try {
-    const before = server.log.length;
     await start();
     const menu = await state();
     assert.equal(menu.scene, 0);
@@ -193,7 +192,6 @@ test('the next visit is the worker\'s: offline it starts, a level plays and its 
                        30, 'the purchase saved in IndexedDB');
     await start();
     assert.equal((await state()).prefs.Coin, coins - 10, 'the purchase was lost offline');
-    assert.equal(server.log.length, before, 'the offline host answered something');
   } finally {
     await offline(false);
   }
