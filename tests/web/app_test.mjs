@@ -267,14 +267,18 @@ test('on a notched phone the game keeps inside the safe area and the browser\'s 
   await page.waitFor('Module.gearfuseAwake()', 10, 'the screen kept awake in the battle');
   assert.equal(await page.evaluate('document.fullscreenElement === document.documentElement'), true);
 
-  // Pinch, double tap and long press leave the page as it was: no zoom, no menu, no selection.
+  // A pinch, and a double tap and a long press on the game and on the page beside the notch,
+  // leave the page as it was: no zoom, no menu, no selection.
   await page.evaluate(`window.gearfuseMenus = 0;
     window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) ++window.gearfuseMenus; }); true`);
+  // (A pinch needs room for both fingers: on the game only.)
   await page.send('Input.synthesizePinchGesture', { x: 195, y: 420, scaleFactor: 2.5, gestureSourceType: 'touch' });
-  await page.send('Input.synthesizeTapGesture', { x: 195, y: 420, tapCount: 2, gestureSourceType: 'touch' });
-  await page.send('Input.synthesizeTapGesture', { x: 195, y: 420, duration: 1500, gestureSourceType: 'touch' });
-  await frames(3);
-  assert.equal(await page.evaluate('visualViewport.scale'), 1, 'the page zoomed');
-  assert.equal(await page.evaluate('window.gearfuseMenus'), 0, 'a long press opened a menu');
-  assert.equal(await page.evaluate('String(getSelection())'), '');
+  for (const [x, y] of [[195, 420], [300, insets.top / 2]]) {
+    await page.send('Input.synthesizeTapGesture', { x, y, tapCount: 2, gestureSourceType: 'touch' });
+    await page.send('Input.synthesizeTapGesture', { x, y, duration: 1500, gestureSourceType: 'touch' });
+    await frames(3);
+    assert.equal(await page.evaluate('visualViewport.scale'), 1, `the page zoomed at ${x}, ${y}`);
+    assert.equal(await page.evaluate('window.gearfuseMenus'), 0, `a long press at ${x}, ${y} opened a menu`);
+    assert.equal(await page.evaluate('String(getSelection())'), '');
+  }
 });
