@@ -15,6 +15,7 @@ void gearfuse_prefs_sync();
 void gearfuse_audio_pause(int paused);
 void gearfuse_audio_unlock_on_input();
 void gearfuse_first_frame();
+void gearfuse_scene(int index);
 }
 
 namespace gf {
@@ -72,6 +73,10 @@ void WebLoop::frame() {
     savePrefsIfChanged();
     if (++frames_ == 1) {
         gearfuse_first_frame();
+    }
+    if (int scene = host_->activeSceneIndex(); scene != scene_) {
+        scene_ = scene;
+        gearfuse_scene(scene);
     }
 }
 

@@ -42,6 +42,7 @@ class WebLoop {
     std::map<std::string, int> savedPrefs_;
     double lastMs_ = 0.0;
     long frames_ = 0;
+    int scene_ = -1;  // the scene the page was last told of
     bool hidden_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The page's side of the game's web loop (WebLoop.cpp): the preference file's copy in IndexedDB,
-// sound that may only start after the player's first touch, and the first drawn frame.
+// sound that may only start after the player's first touch, the first drawn frame and the scene
+// shown.
 mergeInto(LibraryManager.library, {
   // Copies the page's /prefs folder into IndexedDB. IDBFS writes every change of a sync in one
   // transaction, so the store's atomic replace of its file stays atomic there. A sync asked for
@@ -63,5 +64,11 @@ mergeInto(LibraryManager.library, {
 
   gearfuse_first_frame: function() {
     if (Module.onFirstFrame) Module.onFirstFrame();
+  },
+
+  // The game went to another scene: the menu is 0, the levels 1 and up (page.js keeps the screen
+  // awake in a level).
+  gearfuse_scene: function(index) {
+    if (Module.onScene) Module.onScene(index);
   },
 });
