@@ -28,7 +28,7 @@ class NavMeshAgent : public Component {
     int avoidanceQuality = kLowQuality;
     // How far ahead the agent looks for neighbours, in seconds of its walk (beyond the reach of
     // its own width): a neighbour further off cannot meet it sooner.
-    float lookAhead = 1.5f;
+    float lookAhead = 1.0f;
     static constexpr int kLowQuality = 0;
     static constexpr int kHighQuality = 3;
 

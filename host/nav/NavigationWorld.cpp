@@ -211,7 +211,7 @@ struct NavigationWorld::Impl {
     }
 
     static float lookAheadOf(const NavMeshAgent& a) {
-        return std::isfinite(a.lookAhead) ? std::clamp(a.lookAhead, 0.0f, kMaxLookAhead) : 1.5f;
+        return std::isfinite(a.lookAhead) ? std::clamp(a.lookAhead, 0.0f, kMaxLookAhead) : 1.0f;
     }
 
     // Whether, walking at `velocity` while its neighbours keep theirs, the agent would come
