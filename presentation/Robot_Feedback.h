@@ -5,6 +5,7 @@
 // frame clock, so a paused level freezes it and every run shows the same frames.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -48,6 +49,10 @@ class Robot_Feedback : public Component {
         Color color;
         bool dyed = false;  // a dye sets the hue, so it turns white with the colour
         Color dye;
+        // The renderer's own colours, looked up by name once per material instance.
+        Color* colorSlot = nullptr;
+        Color* dyeSlot = nullptr;
+        std::uint64_t epoch = 0;
     };
     Entity* model() const;  // the model child (child 0), or the fighter itself
     void collectTints();
@@ -59,6 +64,10 @@ class Robot_Feedback : public Component {
 
     std::vector<Tint> tints_;  // every renderer's own colour, taken before the first flash
     float flash_ = 0.0f;       // seconds of flash left
+    // What the renderers and the model show now, so that only a change is written.
+    float shownFlash_ = 0.0f;
+    Vec3 shownKnock_{0.0f};
+    float shownPop_ = 1.0f;
     Vec3 knockDir_{0.0f};
     Vec3 modelHome_{0.0f};
     bool homeKnown_ = false;
