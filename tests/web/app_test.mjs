@@ -242,7 +242,7 @@ test('on a notched phone the game keeps inside the safe area and the browser\'s 
   const canvas = await page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
   assert.deepEqual(canvas, [0, insets.top, 390, 844 - insets.top - insets.bottom]);
   assert.deepEqual((await state()).screen, [1170, 3 * canvas[3]]);
-  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'PriceText', 'AddButton', 'AttackButton', 'Tile0', 'Tile11']) {
+  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'SettingsButton', 'AddButton', 'AttackButton', 'Tile0', 'Tile11']) {
     const at = await probe(name);
     const [x, y, w, h] = at.rect || [at.x, at.y, 0, 0];
     assert.ok(!at.error && x >= 0 && y >= 0 && x + w <= canvas[2] && y + h <= canvas[3], `${name}: ${JSON.stringify(at)}`);
