@@ -176,12 +176,44 @@ def entity(ident, kind, side, index, x, z, alone):
             "position": [x, 0, z], "rotation": [0, 0 if side == "player" else 180, 0]}
 
 
+# The battle's view: the camera's framing and the arena floor that replaces the board's slab.
+BATTLE_CAMERA = {"type": "Robot_BattleCamera", "pitch": 62, "easeSeconds": 0.5,
+                 "followSeconds": 0.2, "margin": 0.6, "frameTop": 0.2, "frameBottom": 0.08,
+                 "frameSide": 0.08, "closest": 6, "buildOnly": [4], "battleOnly": [6]}
+ARENA = {"id": 6, "name": "Arena", "active": False, "position": [0, -0.1, 1.0], "children": [
+    {"id": 30, "name": "ArenaEdge", "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [15.0, 0.04, 15.0],
+         "material": "materials/arena_edge.json"}]},
+    {"id": 31, "name": "ArenaFloor", "position": [0, 0.01, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [14.2, 0.04, 14.2],
+         "material": "materials/arena_floor.json"}]},
+    {"id": 32, "name": "ArenaCentre", "position": [0, 0.02, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [2.6, 0.04, 2.6],
+         "material": "materials/arena_line.json"}]},
+    {"id": 33, "name": "ArenaInner", "position": [0, 0.025, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [2.3, 0.04, 2.3],
+         "material": "materials/arena_floor.json"}]},
+    {"id": 34, "name": "ArenaLine", "position": [0, 0.022, 0], "components": [
+        {"type": "MeshRenderer", "shape": "box", "size": [14.0, 0.04, 0.12],
+         "material": "materials/arena_line.json"}]}]}
+
+
+def add_battle_view(entities):
+    camera = next(e for e in entities if e.get("name") == "Main Camera")
+    camera["components"] = [c for c in camera["components"]
+                            if c["type"] != "Robot_BattleCamera"] + [BATTLE_CAMERA]
+    out = [e for e in entities if e.get("id") != ARENA["id"]]
+    out.insert(next(i for i, e in enumerate(out) if e.get("id") == 4) + 1, ARENA)
+    return out
+
+
 def build(base, level):
     scene = json.loads(json.dumps(base))
     run_wide = ("templates/sound_manager.json", "templates/particle_burst.json")
     entities = [e for e in scene["entities"]
                 if not e.get("template", "").endswith(("_player.json", "_enemy.json")) and
                 e.get("template") not in run_wide]
+    entities = add_battle_view(entities)
     for e in entities:
         for c in e.get("components", []):
             if c.get("type") == "Robot_Merge":
