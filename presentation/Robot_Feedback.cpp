@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,6 +22,9 @@ constexpr float kFlashWhite = 0.8f;  // how far toward white a hit turns the fig
 constexpr float kKnockDistance = 0.22f;
 constexpr float kPopStartScale = 0.35f;
 const Color kTrailColor{1.0f, 0.93f, 0.55f, 0.95f};
+// Made once: a flash writes these on every renderer of the fighter.
+const std::string kColorName = "_Color";
+const std::string kDyeName = "_DyeColor";
 
 Color mix(Color a, Color b, float t) {
     return a + (b - a) * t;
@@ -141,19 +145,25 @@ void Robot_Feedback::onUpdate() {
 void Robot_Feedback::collectTints() {
     for (Renderer* r : entity().getComponentsInChildren<Renderer>()) {
         const Material* drawn = r->drawnMaterial();
-        const bool dyed = drawn != nullptr && drawn->hasColor("_DyeColor");
-        tints_.push_back({Ref<Renderer>(r), r->color("_Color"), dyed,
-                          dyed ? drawn->color("_DyeColor") : Color(1.0f)});
+        const bool dyed = drawn != nullptr && drawn->hasColor(kDyeName);
+        tints_.push_back({Ref<Renderer>(r), r->color(kColorName), dyed,
+                          dyed ? drawn->color(kDyeName) : Color(1.0f)});
     }
 }
 
 void Robot_Feedback::applyFlash() {
+    // Written only when the amount moves: once the flash is over the fighter's colours are left
+    // alone while the meter drains or the model pops in.
     const float amount = flashAmount() * kFlashWhite;
+    if (amount == shownFlash_) {
+        return;
+    }
+    shownFlash_ = amount;
     for (const Tint& t : tints_) {
         if (Renderer* r = t.renderer.get()) {
-            r->setColor("_Color", amount > 0.0f ? mix(t.color, Color(1.0f), amount) : t.color);
+            r->setColor(kColorName, mix(t.color, Color(1.0f), amount));
             if (t.dyed) {
-                r->setColor("_DyeColor", amount > 0.0f ? mix(t.dye, Color(1.0f), amount) : t.dye);
+                r->setColor(kDyeName, mix(t.dye, Color(1.0f), amount));
             }
         }
     }
@@ -166,8 +176,12 @@ void Robot_Feedback::applyKnock() {
     }
     // Pushed back at once, then eased home over the flash.
     const float f = flashAmount();
-    const Vec3 local = glm::inverse(entity().rotation()) * (knockDir_ * (kKnockDistance * f * f));
-    m->setLocalPosition(modelHome_ + local);
+    const Vec3 push = knockDir_ * (kKnockDistance * f * f);
+    if (push == shownKnock_) {
+        return;
+    }
+    shownKnock_ = push;
+    m->setLocalPosition(modelHome_ + glm::inverse(entity().rotation()) * push);
 }
 
 void Robot_Feedback::applyPop() {
@@ -177,6 +191,10 @@ void Robot_Feedback::applyPop() {
     }
     const float t = 1.0f - pop_ / kPopSeconds;
     const float s = pop_ > 0.0f ? kPopStartScale + (1.0f - kPopStartScale) * easeOutBack(t) : 1.0f;
+    if (s == shownPop_) {
+        return;
+    }
+    shownPop_ = s;
     m->setLocalScale(modelScale_ * s);
 }
 
@@ -187,7 +205,9 @@ void Robot_Feedback::applyMeter() {
         return;
     }
     if (meterLeft_ <= 0.0f) {
-        trail->setActive(false);
+        if (trail->activeSelf()) {
+            trail->setActive(false);
+        }
         return;
     }
     const float fill = meter->fillAmount();

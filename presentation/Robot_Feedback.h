@@ -59,6 +59,10 @@ class Robot_Feedback : public Component {
 
     std::vector<Tint> tints_;  // every renderer's own colour, taken before the first flash
     float flash_ = 0.0f;       // seconds of flash left
+    // What the renderers and the model show now, so that only a change is written.
+    float shownFlash_ = 0.0f;
+    Vec3 shownKnock_{0.0f};
+    float shownPop_ = 1.0f;
     Vec3 knockDir_{0.0f};
     Vec3 modelHome_{0.0f};
     bool homeKnown_ = false;

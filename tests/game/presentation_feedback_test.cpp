@@ -190,5 +190,51 @@ TEST_F(FirstLevel, TheWinBurstIsOverWhenItsPopIs) {
     EXPECT_FALSE(burst->isPlaying()) << burst->particles().size() << " sparks outlive the pop";
 }
 
+// One fighter-like entity with a dyed model, away from any level.
+class LoneFighter : public GameFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(loadSceneJson(std::string(R"({"entities": [
+            {"id": 1, "name": "Fighter", "children": [
+              {"id": 2, "name": "Model", "components": [{"type": "SkinnedMeshRenderer",
+                "material": {"colors": {"_Color": [0.3, 0.3, 0.3, 1],
+                                        "_DyeColor": [0.2, 0.4, 0.9, 1]}}}]}]}]})")));
+        fighter = find("Fighter");
+        model = find("Model");
+        body = model->getComponent<SkinnedMeshRenderer>();
+    }
+    Entity* fighter = nullptr;
+    Entity* model = nullptr;
+    Renderer* body = nullptr;
+};
+
+TEST_F(LoneFighter, OnceTheFlashIsOverItLeavesTheColoursAndThePlaceToOthers) {
+    auto& feedback = Robot_Feedback::of(*fighter);
+    feedback.hit(Vec3(0.0f, 0.0f, -1.0f), nullptr, 0.0f);
+    feedback.popIn();  // outlasts the flash, so the component stays awake after it
+    ASSERT_GT(Robot_Feedback::kPopSeconds, Robot_Feedback::kFlashSeconds + 0.05f);
+    EXPECT_NE(body->color("_Color"), Color(0.3f, 0.3f, 0.3f, 1.0f));
+    seconds(Robot_Feedback::kFlashSeconds + 1.0 / 60.0);
+    ASSERT_FALSE(feedback.flashing());
+    ASSERT_TRUE(feedback.enabled());
+    EXPECT_EQ(body->color("_Color"), Color(0.3f, 0.3f, 0.3f, 1.0f));
+    EXPECT_EQ(body->color("_DyeColor"), Color(0.2f, 0.4f, 0.9f, 1.0f));
+    EXPECT_EQ(model->localPosition(), Vec3(0.0f));
+
+    // What another effect sets while the pop still plays stays set.
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    body->setColor("_Color", red);
+    body->setColor("_DyeColor", red);
+    model->setLocalPosition(Vec3(0.0f, 0.5f, 0.0f));
+    frames(2);
+    ASSERT_TRUE(feedback.enabled());
+    EXPECT_EQ(body->color("_Color"), red);
+    EXPECT_EQ(body->color("_DyeColor"), red);
+    EXPECT_EQ(model->localPosition(), Vec3(0.0f, 0.5f, 0.0f));
+    // The next hit flashes again.
+    feedback.hit(Vec3(0.0f, 0.0f, -1.0f), nullptr, 0.0f);
+    EXPECT_GT(body->color("_Color").g, 0.5f);
+}
+
 }  // namespace
 }  // namespace gf::test
