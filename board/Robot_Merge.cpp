@@ -60,8 +60,8 @@ void Robot_Merge::onUpdate() {
         return;  // the settings panel is up: the board waits
     }
     const Input& in = host().input();
-    if (in.pointerWentDown()) {
-        press();
+    if (in.pointerWentDown() && !in.pointerOverUi()) {
+        press();  // a tap on a button or a panel is not a lift of what stands under it
     }
     if (in.pointerDown() && presentlift) {
         drag();

@@ -31,6 +31,11 @@ class Input {
     bool pointerDown() const { return down_; }
     bool pointerWentUp() const { return wentUp_; }
     Vec2 pointerPosition() const { return position_; }
+    // The press under way began on the UI (a button, a panel, an overlay over them): the UI
+    // takes it, and the game under the UI leaves it alone. Set by the UI in step 1 of the frame
+    // the pointer went down in.
+    bool pointerOverUi() const { return overUi_; }
+    void setPointerOverUi(bool over) { overUi_ = over; }
     float axis(std::string_view name) const;
 
   private:
@@ -45,6 +50,7 @@ class Input {
     bool wentDown_ = false;
     bool down_ = false;
     bool wentUp_ = false;
+    bool overUi_ = false;
     Vec2 position_{0.0f};
 };
 

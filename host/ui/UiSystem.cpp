@@ -1,4 +1,5 @@
-// UI service: queued button presses (frame step 1) and the widget layout for drawing.
+// UI service: taps from the pointer and queued presses (frame step 1), and the widget layout
+// for drawing.
 #include "host/ui/UiSystem.h"
 
 #include <algorithm>
@@ -22,6 +23,12 @@ bool isWidget(const Component& c) {
     return t.isA(objectTypeOf<Panel>()) || t.isA(objectTypeOf<Text>()) ||
            t.isA(objectTypeOf<Image>()) || t.isA(objectTypeOf<Button>()) ||
            t.isA(objectTypeOf<Slider>());
+}
+
+bool takesTaps(const Component& c) {
+    const ObjectType& t = c.objectType();
+    return t.isA(objectTypeOf<Button>()) || t.isA(objectTypeOf<Slider>()) ||
+           t.isA(objectTypeOf<Panel>());
 }
 
 void collect(Host& host, Entity& e, const Canvas* canvas, std::vector<UiElement>& out) {
@@ -61,6 +68,7 @@ void UiSystem::queuePress(Button& button) {
 }
 
 void UiSystem::onInput(Host& host) {
+    followPointer(host);
     std::vector<Ref<Button>> due = std::move(pending_);
     pending_.clear();
     if (due.empty()) {
@@ -68,29 +76,54 @@ void UiSystem::onInput(Host& host) {
     }
     const std::vector<UiElement> items = layout(host);
     for (const auto& r : due) {
-        if (Button* b = r.get(); b != nullptr && !covered(items, *b)) {
+        Button* b = r.get();
+        if (b == nullptr) {
+            continue;
+        }
+        // What the player cannot see cannot be pressed: the press lands where a tap at the
+        // button's centre would.
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const UiElement& e) { return e.widget == b; });
+        if (it != items.end() && pressableIn(items, it->rect.center()) == b) {
             b->press();
         }
     }
 }
 
-// A panel drawn over a button (a modal panel on a higher canvas) takes the taps aimed at it:
-// what the player cannot see cannot be pressed. A button's own face does not cover it.
-bool UiSystem::covered(const std::vector<UiElement>& items, const Button& button) {
-    auto it = std::find_if(items.begin(), items.end(),
-                           [&](const UiElement& e) { return e.widget == &button; });
-    if (it == items.end()) {
-        return false;
+// Down on a button arms it, up on the same button presses it; a pointer that leaves the button
+// while held, or comes up where something is drawn over it, presses nothing. A press that begins
+// on any element of the UI (or on an overlay above it) belongs to the UI until it lifts, so the
+// game under it does not take it as well.
+void UiSystem::followPointer(Host& host) {
+    Input& in = host.input();
+    if (!in.pointerWentDown() && !in.pointerWentUp() && !held_) {
+        return;
     }
-    const Vec2 centre = it->rect.center();
-    for (++it; it != items.end(); ++it) {
-        const Component* panel = it->entity->getComponent<Panel>();
-        if (panel != nullptr && panel == it->widget && it->entity != &button.entity() &&
-            it->rect.contains(centre)) {
-            return true;
+    const Vec2 at = in.pointerPosition();
+    if (in.pointerWentDown()) {
+        held_.reset();
+        bool taken = coveredAt(at);
+        if (!taken) {
+            const std::vector<UiElement> items = layout(host);
+            taken = topmostIn(items, at).has_value();
+            held_ = Ref<Button>(pressableIn(items, at));
         }
+        in.setPointerOverUi(taken);
+        return;
     }
-    return false;
+    Button* armed = held_.get();
+    if (armed == nullptr) {
+        held_.reset();
+        return;
+    }
+    if (coveredAt(at) || buttonAt(host, at) != armed) {
+        held_.reset();  // dragged off, or an overlay came up over it: no press
+        return;
+    }
+    if (in.pointerWentUp()) {
+        held_.reset();
+        armed->press();
+    }
 }
 
 std::vector<UiElement> UiSystem::layout(Host& host) const {
@@ -104,18 +137,35 @@ std::vector<UiElement> UiSystem::layout(Host& host) const {
     return out;
 }
 
-Button* UiSystem::buttonAt(Host& host, Vec2 screen) const {
-    std::vector<UiElement> items = layout(host);
+std::optional<UiElement> UiSystem::topmostIn(const std::vector<UiElement>& items, Vec2 screen) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->widget->objectType().isA(objectTypeOf<Button>())) {
+        if (!takesTaps(*it->widget) || !it->rect.contains(screen)) {
             continue;
         }
-        auto* b = static_cast<Button*>(it->widget);
-        if (b->canPress() && it->rect.contains(screen)) {
-            return covered(items, *b) ? nullptr : b;
+        // A panel drawn as a button's face is that button.
+        if (auto* face = it->entity->getComponent<Button>(); face != nullptr && face->enabled()) {
+            return UiElement{face, it->entity, it->canvas, it->rect};
         }
+        return *it;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+Button* UiSystem::pressableIn(const std::vector<UiElement>& items, Vec2 screen) {
+    std::optional<UiElement> top = topmostIn(items, screen);
+    if (!top || !top->widget->objectType().isA(objectTypeOf<Button>())) {
+        return nullptr;
+    }
+    auto* b = static_cast<Button*>(top->widget);
+    return b->canPress() ? b : nullptr;
+}
+
+std::optional<UiElement> UiSystem::topmostAt(Host& host, Vec2 screen) const {
+    return topmostIn(layout(host), screen);
+}
+
+Button* UiSystem::buttonAt(Host& host, Vec2 screen) const {
+    return pressableIn(layout(host), screen);
 }
 
 }  // namespace gf

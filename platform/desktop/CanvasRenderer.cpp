@@ -1,8 +1,9 @@
-// UI widgets through ImGui draw lists; buttons and sliders use invisible ImGui items for the
-// pointer, so a tap is whatever ImGui calls a click (press and release on the same widget).
+// UI widgets through ImGui draw lists. Buttons are pressed by the UI service from the engine's
+// pointer (the same path as the page's touch and the driver's pointer); sliders use an invisible
+// ImGui item for their drag.
 //   beginFrame / draw   the canvas window and the walk over the UI layout
 //   drawText            shrink-to-fit, word wrap and alignment of labels
-//   drawButton          look (own or the entity's image), press feedback, press reporting
+//   drawButton          look (own or the entity's image) and the held look
 #include "platform/desktop/CanvasRenderer.h"
 
 #include <imgui.h>
@@ -194,14 +195,9 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     ImVec2 min(b.x0, b.y0);
     ImVec2 max(b.x1, b.y1);
     ImVec2 size(std::max(b.x1 - b.x0, 1.0f), std::max(b.y1 - b.y0, 1.0f));
-    ImGui::SetCursorScreenPos(min);
-    bool clicked = ImGui::InvisibleButton("button", size);
-    bool held = ImGui::IsItemActive();
-    bool hovered = ImGui::IsItemHovered();
-    if (clicked && button.canPress()) {
-        ui.queuePress(button);
-    }
-
+    // Taps reach buttons through the UI service, from the engine's pointer, as in every back end;
+    // here a button only shows that it is held.
+    bool held = ui.heldButton() == &button;
     // The entity's image (or panel) is the button's face when it has one, as scenes expect.
     const Image* image = e.entity->getComponent<Image>();
     const Panel* panel = e.entity->getComponent<Panel>();
@@ -214,8 +210,6 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
         list.AddRectFilled(min, max, toU32(Color(0.5f, 0.5f, 0.5f, 0.45f)), rounding);
     } else if (held) {
         list.AddRectFilled(min, max, toU32(Color(0.0f, 0.0f, 0.0f, 0.22f)), rounding);
-    } else if (hovered) {
-        list.AddRectFilled(min, max, toU32(Color(1.0f, 1.0f, 1.0f, 0.10f)), rounding);
     }
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);

@@ -1,6 +1,6 @@
 // Draws the UI widgets of the engine's canvases with Dear ImGui, in the UI service's layout
-// order: panels, images (with their fill), text labels, buttons (a tap is reported back through
-// the UI service) and sliders. Everything sits in one borderless full-screen ImGui window that
+// order: panels, images (with their fill), text labels, buttons (drawn held while the UI service
+// holds them) and sliders. Everything sits in one borderless full-screen ImGui window that
 // stays behind the immediate-mode GUI's windows.
 #pragma once
 

@@ -196,6 +196,70 @@ TEST_F(Widgets, HiddenOrDisabledButtonsCannotBePressed) {
     EXPECT_EQ(probe.count, 0);
 }
 
+// A tap is the pointer going down and coming up: on the topmost element under it, in drawing
+// order. The button sits at the centre (350..450, 280..320); a panel on a later canvas covers
+// it from x = 410 on; a disabled button and a banner-like cover sit elsewhere.
+TEST_F(Widgets, APointerTapPressesTheTopmostButtonWhereItWentDownAndUp) {
+    Probe& probe = make("Target").addComponent<Probe>();
+    Button& b = button("Buy", probe);
+    Entity& modalCanvas = make("Modal");
+    modalCanvas.addComponent<Canvas>().sortingOrder = 5;
+    Entity& panel = make("Sheet", Vec3(0), &modalCanvas);
+    rect(panel, Vec2(0), Vec2(0), Vec2(0), Vec2(410, 200), Vec2(200, 200));
+    panel.addComponent<Panel>();
+    Entity& off = make("Off", Vec3(0), canvas);
+    rect(off, Vec2(0), Vec2(0), Vec2(0), Vec2(0, 500), Vec2(100, 50));
+    off.addComponent<Button>().interactable = false;
+    ui().setScreenCover([](Vec2 at) { return at.y < 50.0f; });
+    struct Case {
+        const char* what;
+        std::vector<Vec2> path;  // down at the first point, moves, up at the last
+        int count;               // the probe's count after the tap (a press adds 11)
+        bool overUi;             // the game under the UI is told to leave the press alone
+    };
+    const Case cases[] = {
+        {"down and up on the button", {Vec2(370, 300), Vec2(372, 305)}, 11, true},
+        {"down on it, up beside it", {Vec2(370, 300), Vec2(370, 340)}, 0, true},
+        {"down beside it, up on it", {Vec2(370, 340), Vec2(370, 300)}, 0, false},
+        {"dragged off and back", {Vec2(370, 300), Vec2(200, 300), Vec2(370, 300)}, 0, true},
+        {"on the half the panel covers", {Vec2(430, 300), Vec2(430, 300)}, 0, true},
+        {"on a disabled button", {Vec2(50, 525), Vec2(50, 525)}, 0, true},
+        {"on nothing", {Vec2(50, 100), Vec2(50, 100)}, 0, false},
+        {"under the cover", {Vec2(50, 10), Vec2(50, 10)}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe.count = 0;
+        Input& in = host.input();
+        in.queuePointer(PointerPhase::Down, c.path.front());
+        frames(1);
+        EXPECT_EQ(in.pointerOverUi(), c.overUi);
+        // Held (drawn pressed) while the press rests on the button it began on.
+        EXPECT_EQ(ui().heldButton(), ui().buttonAt(host, c.path.front()));
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i) {
+            in.queuePointer(PointerPhase::Move, c.path[i]);
+            frames(1);
+        }
+        in.queuePointer(PointerPhase::Up, c.path.back());
+        frames(1);
+        EXPECT_EQ(probe.count, c.count);
+        EXPECT_EQ(ui().heldButton(), nullptr);
+    }
+    // What a tap would press, asked directly, follows the same order.
+    EXPECT_EQ(ui().buttonAt(host, Vec2(370, 300)), &b);
+    EXPECT_EQ(ui().buttonAt(host, Vec2(430, 300)), nullptr);
+    ASSERT_TRUE(ui().topmostAt(host, Vec2(430, 300)).has_value());
+    EXPECT_EQ(ui().topmostAt(host, Vec2(430, 300))->entity, &panel);
+    // A press by name is a tap at the centre, which the panel does not cover: it goes through.
+    ui().queuePress(b);
+    frames(1);
+    EXPECT_EQ(probe.count, 11);
+    panel.getComponent<RectTransform>()->anchoredPosition = Vec2(300, 200);  // now it does
+    ui().queuePress(b);
+    frames(1);
+    EXPECT_EQ(probe.count, 11);
+}
+
 TEST_F(Widgets, ImageFillStaysWithinZeroAndOne) {
     auto& img = make("Meter", Vec3(0), canvas).addComponent<Image>();
     EXPECT_FLOAT_EQ(img.fillAmount(), 1.0f);
