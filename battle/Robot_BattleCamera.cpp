@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kBarAllowance = 0.15f;  // the meter's own height above the point it follows
 constexpr float kDefaultTop = 1.4f;     // a fighter without a meter canvas
+constexpr float kBreadthPerHeight = 0.4f;
 
 float smoothstep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -98,8 +99,8 @@ bool Robot_BattleCamera::fighterPoints(std::vector<Vec3>& out) const {
         return false;
     }
     for (const auto* roster : {&manager->playerbots, &manager->enemybots}) {
-        for (const Ref<Entity>& r : *roster) {
-            const Entity* f = r.get();
+        for (const Ref<Entity>& ref : *roster) {
+            const Entity* f = ref.get();
             if (f == nullptr || f->destroyRequested()) {
                 continue;
             }
@@ -112,10 +113,12 @@ bool Robot_BattleCamera::fighterPoints(std::vector<Vec3>& out) const {
                 }
             }
             const Vec3 p = f->position();
-            out.push_back(p + Vec3(-margin, 0.0f, 0.0f));
-            out.push_back(p + Vec3(margin, 0.0f, 0.0f));
-            out.push_back(p + Vec3(0.0f, 0.0f, -margin));
-            out.push_back(p + Vec3(0.0f, 0.0f, margin));
+            // Big kinds are broad as well as tall: the margin grows with the fighter's height.
+            const float r = std::max(margin, kBreadthPerHeight * top);
+            out.push_back(p + Vec3(-r, 0.0f, 0.0f));
+            out.push_back(p + Vec3(r, 0.0f, 0.0f));
+            out.push_back(p + Vec3(0.0f, 0.0f, -r));
+            out.push_back(p + Vec3(0.0f, 0.0f, r));
             out.push_back(p + Vec3(0.0f, top, 0.0f));
         }
     }

@@ -216,13 +216,16 @@ void Robot_Feedback::applyMeter() {
     const float edge = trailFrom_ + (fill - trailFrom_) * eased;
     trailEdge_ = edge;
     auto* rect = trail->getComponent<RectTransform>();
-    // The drained part of the bar: between the new fill and the edge that slides down to it.
+    // The drained part of the bar: between the new fill and the edge that slides down to it, as
+    // parts of the bar (a kind's full meter fills the whole bar).
+    const float fillShare = meter->shareOf(fill);
+    const float edgeShare = meter->shareOf(edge);
     if (meter->fillOrigin == 1) {
-        rect->anchorMin = Vec2(1.0f - edge, 0.0f);
-        rect->anchorMax = Vec2(1.0f - fill, 1.0f);
+        rect->anchorMin = Vec2(1.0f - edgeShare, 0.0f);
+        rect->anchorMax = Vec2(1.0f - fillShare, 1.0f);
     } else {
-        rect->anchorMin = Vec2(fill, 0.0f);
-        rect->anchorMax = Vec2(edge, 1.0f);
+        rect->anchorMin = Vec2(fillShare, 0.0f);
+        rect->anchorMax = Vec2(edgeShare, 1.0f);
     }
 }
 

@@ -20,11 +20,10 @@ void Image::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
-float Image::drawnShare() const {
+float Image::shareOf(float amount) const {
     // A range that is not a positive number draws the fill amount as it is.
-    const float share =
-        fillRange > 0.0f && std::isfinite(fillRange) ? fillAmount_ / fillRange : fillAmount_;
-    return std::clamp(share, 0.0f, 1.0f);
+    const float share = fillRange > 0.0f && std::isfinite(fillRange) ? amount / fillRange : amount;
+    return std::isnan(share) ? 0.0f : std::clamp(share, 0.0f, 1.0f);
 }
 
 Rect Image::filledRect(Rect full) const {

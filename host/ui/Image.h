@@ -30,7 +30,8 @@ class Image : public Component {
 
     // The filled part of `full` (the image's whole rectangle): fillAmount / fillRange of it.
     Rect filledRect(Rect full) const;
-    float drawnShare() const;  // 0..1 of the rectangle that the fill covers
+    float drawnShare() const { return shareOf(fillAmount_); }  // 0..1 of the rectangle filled
+    float shareOf(float amount) const;  // the part of the rectangle that `amount` would fill
 
   private:
     float fillAmount_ = 1.0f;
