@@ -3,6 +3,7 @@
 // merging wherever a merge was made. Then the ladder itself: one fighter of a kind beats two of
 // the kind below, on either side. Every battle runs in simulated frames, never in wall time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,9 @@ TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
 // straight), so the campaign must also be won with the fighters' avoidance off.
 TEST(CampaignWithoutAvoidance, TheSensiblePlayerStillWinsEveryLevel) {
     namespace fs = std::filesystem;
-    const fs::path assets = fs::path(::testing::TempDir()) / "assets-straight";
+    // One folder per process: runs of other checkouts share the temporary folder.
+    const fs::path assets =
+        fs::path(::testing::TempDir()) / ("assets-straight-" + std::to_string(::getpid()));
     fs::remove_all(assets);
     fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
     int switchedOff = 0;

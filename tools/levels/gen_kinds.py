@@ -26,9 +26,8 @@ ACCENTS = {
     "Striker": [1.0, 0.86, 0.2, 1.0], "Crusher": [0.68, 0.42, 0.98, 1.0],
     "Warden": [0.2, 0.86, 0.8, 1.0], "Titan": [0.98, 0.32, 0.68, 1.0],
 }
-# Bosses (the last enemy of levels 7 and 14) stand this much larger than their kind.
-BOSS_SCALE = 1.45
-BOSSES = ("Crusher", "Titan")
+# Bosses (the crusher of level 7, the titan of level 14) stand this much larger than their kind.
+BOSSES = {"Crusher": 1.45, "Titan": 1.3}
 
 KINDS = [
     {
@@ -85,7 +84,7 @@ KINDS = [
             ("Blade", "cylinder", [0.12, 0.7, 0.12], [0.5, 0.58, 0.26], [90, 0, 0], "joint"),
             ("Head", "sphere", [0.36, 0.36, 0.36], [0, 1.22, 0.03], None, "metal"),
             ("Eye", "box", [0.26, 0.07, 0.03], [0, 1.24, 0.2], None, "eye"),
-            ("Crest", "box", [0.06, 0.34, 0.42], [0, 1.5, 0], None, "trim"),
+            ("Crest", "box", [0.06, 0.22, 0.48], [0, 1.44, 0], None, "trim"),
             ("LeftTread", "box", [0.2, 0.26, 0.8], [-0.32, 0.13, 0], None, "joint"),
             ("RightTread", "box", [0.2, 0.26, 0.8], [0.32, 0.13, 0], None, "joint"),
         ],
@@ -162,7 +161,7 @@ BAR_GAP = 0.12  # above the head
 
 
 def bar_width(kind):
-    return round(30 + 60 * kind["meter"])
+    return round(24 + 60 * kind["meter"])
 
 
 def rank_pips(kind, first_id):
@@ -194,7 +193,7 @@ def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
 
 
 def fighter(kind, side, boss=False):
-    grow = BOSS_SCALE if boss else 1.0
+    grow = BOSSES[kind["name"]] if boss else 1.0
     s = kind["scale"] * grow
     materials = dict(SHARED, metal=SIDES[side]["metal"], trim=accent_material(kind))
     parts = [part_entity(p, 4 + i, s, materials, i == 0) for i, p in enumerate(kind["parts"])]

@@ -78,7 +78,7 @@ LEVELS = [
      "enemies": flanks(B, 2, 2.4, x=2.4, gap=1.9)},
     {"title": "a guard around a striker", "price": 50,
      "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (B, 3),
-     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.5)},
+     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.4)},
     {"title": "two wedges", "price": 60,
      "player": [(R, 1), (B, 0), (B, 2)], "grant": (B, 3),
      "enemies": [(R, -1.8, 2.3), (B, -2.6, 3.9), (B, -1.0, 3.9),
@@ -99,7 +99,7 @@ LEVELS = [
      "enemies": flanks(R, 3, 2.0, x=2.9, gap=1.6) + [(C, 0.0, 4.6)]},
     {"title": "wardens in echelon", "price": 60,
      "player": [(C, 0), (C, 1), (R, 2)], "grant": (R, 3),
-     "enemies": [(W, 0.0, 2.4), (W, -2.2, 3.8), (W, 2.2, 5.1)]},
+     "enemies": [(W, 0.0, 2.4), (W, -2.2, 4.0), (W, 2.2, 5.6)]},
     {"title": "a wedge of crushers", "price": 80,
      "player": [(W, 1), (R, 0), (R, 2)], "grant": (R, 3),
      "enemies": [(C, 0.0, 2.2), (C, -1.5, 3.3), (C, 1.5, 3.3), (R, 0.0, 4.3),
@@ -110,7 +110,7 @@ LEVELS = [
                  (W, 2.6, 3.8)]},
     {"title": "boss: the titan", "price": 80, "boss": T,
      "player": [(W, 0), (W, 1), (C, 2)], "grant": (C, 1),
-     "enemies": [(T, 0.0, 3.3), (R, -2.1, 2.3), (R, 2.1, 2.3)]},
+     "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8)]},
 ]
 
 # The portrait screen's camera (the scene's Main Camera) and where the level UI draws.
@@ -137,10 +137,10 @@ def screen(x, y, z):
 def footprint(kind, x, z, boss=False):
     """Screen box of a fighter from its feet to its meter, as wide as its model."""
     s = next(k["scale"] for k in gen_kinds.KINDS if k["name"] == kind)
-    half = 0.45 * s * (gen_kinds.BOSS_SCALE if boss else 1.0)
+    half = 0.45 * s * (gen_kinds.BOSSES[kind] if boss else 1.0)
     left, bottom = screen(x - half, 0, z)
     right, _ = screen(x + half, 0, z)
-    top_of = TOP[kind] * (gen_kinds.BOSS_SCALE if boss else 1.0)
+    top_of = TOP[kind] * (gen_kinds.BOSSES[kind] if boss else 1.0)
     _, top = screen(x, top_of + 0.08, z)
     return left, top, right, bottom
 
