@@ -127,6 +127,7 @@ void Robot_BotsManager::Robotattack() {
     command(playerbots);
     command(enemybots);
     Robot_BattleCamera::StartOn(host());
+    Robot_AudioManager::Play("march");  // the walk-in before the first hit
 }
 
 void Robot_BotsManager::Robotaddadino() {

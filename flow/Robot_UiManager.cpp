@@ -16,6 +16,8 @@
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_Haptics.h"
+#include "presentation/Robot_OutcomeBeat.h"
 
 namespace gf {
 
@@ -175,6 +177,8 @@ void Robot_UiManager::Robotattack() {
 }
 
 Sequence Robot_UiManager::won() {
+    Robot_OutcomeBeat::Play(true);
+    Robot_Haptics::Pulse(host(), Robot_Haptics::kWin);
     co_await wait(0.6f);
     setShown(winpanle, true);
     winShown_ = true;
@@ -195,6 +199,7 @@ Sequence Robot_UiManager::won() {
 
 Sequence Robot_UiManager::Robotfail() {
     Robot_AudioManager::Play("loss");
+    Robot_OutcomeBeat::Play(false);
     co_await wait(0.6f);
     setShown(losspanle, true);
     co_await wait(0.3f);

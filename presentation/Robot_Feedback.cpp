@@ -105,14 +105,15 @@ void Robot_Feedback::popIn() {
     setEnabled(true);
 }
 
-void Robot_Feedback::burstAt(Host& host, Vec3 at, Color color) {
+void Robot_Feedback::burstAt(Host& host, Vec3 at, Color color, float strength) {
     Entity& e = host.createEntity("Sparks");
     e.setPosition(at);
     auto& sparks = e.addComponent<ParticleSystem>();
-    sparks.count = 26;
-    sparks.speed = 2.8f;
-    sparks.lifetime = 0.45f;
-    sparks.size = 0.13f;
+    const float k = std::sqrt(std::clamp(strength, 0.25f, 4.0f));
+    sparks.count = static_cast<int>(std::lround(26.0f * k * k));
+    sparks.speed = 2.8f * k;
+    sparks.lifetime = 0.45f * k;
+    sparks.size = 0.13f * k;
     sparks.startColor = Color(color.r, color.g, color.b, 1.0f);
     sparks.endColor = Color(color.r, color.g, color.b, 0.0f);
     sparks.play();

@@ -210,12 +210,47 @@ def add_battle_view(entities):
     return out
 
 
+def boss_stage(boss_id, kind):
+    """The boss's banner at the level's start and the screen-edge flash on its hits."""
+    def rect(anchor_min, anchor_max, position, size, pivot=(0, 0)):
+        return {"type": "RectTransform", "anchorMin": anchor_min, "anchorMax": anchor_max,
+                "pivot": list(pivot), "anchoredPosition": position, "sizeDelta": size}
+    red = [0.95, 0.12, 0.1, 0.0]
+    edges = [
+        (41, "EdgeTop", rect([0, 0], [1, 0], [0, 0], [0, 26])),
+        (42, "EdgeBottom", rect([0, 1], [1, 1], [0, 0], [0, 26], (0, 1))),
+        (43, "EdgeLeft", rect([0, 0], [0, 1], [0, 0], [26, 0])),
+        (44, "EdgeRight", rect([1, 0], [1, 1], [0, 0], [26, 0], (1, 0))),
+    ]
+    banner = {"id": 46, "name": "BossBanner", "components": [
+        rect([0.5, 0.5], [0.5, 0.5], [-320, -120], [640, 150]),
+        {"type": "Image", "color": [0.12, 0.04, 0.06, 0.82]}], "children": [
+        {"id": 47, "name": "BossBannerTitle", "components": [
+            rect([0, 0], [1, 0], [0, 8], [0, 40]),
+            {"type": "Text", "text": "BOSS", "fontSize": 30, "color": [1, 0.55, 0.45, 1],
+             "alignment": 1}]},
+        {"id": 48, "name": "BossBannerName", "components": [
+            rect([0, 0], [1, 0], [0, 52], [0, 80]),
+            {"type": "Text", "text": "The %s" % kind, "fontSize": 64, "color": [1, 1, 1, 1],
+             "alignment": 1}]}]}
+    return {"id": 40, "name": "BossStage", "components": [
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 20,
+         "referenceResolution": [720, 1280]},
+        {"type": "Robot_BossStage", "boss": boss_id, "banner": 46,
+         "edges": [e[0] for e in edges], "bannerSeconds": 2.2, "flashSeconds": 0.25}],
+        "children": [{"id": i, "name": n, "active": False,
+                      "components": [r, {"type": "Image", "color": red}]}
+                     for i, n, r in edges] + [banner]}
+
+
 def build(base, level):
     scene = json.loads(json.dumps(base))
-    run_wide = ("templates/sound_manager.json", "templates/particle_burst.json")
+    run_wide = ("templates/sound_manager.json", "templates/particle_burst.json",
+                "templates/scene_fade.json")
     entities = [e for e in scene["entities"]
-                if not e.get("template", "").endswith(("_player.json", "_enemy.json")) and
-                e.get("template") not in run_wide]
+                if not e.get("template", "").endswith(("_player.json", "_enemy.json",
+                                                       "_boss.json")) and
+                e.get("template") not in run_wide and e.get("name") != "BossStage"]
     entities = add_battle_view(entities)
     for e in entities:
         for c in e.get("components", []):
@@ -239,6 +274,8 @@ def build(base, level):
         alone = sum(1 for k, _, _ in level["enemies"] if k == kind) == 1
         boss = level.get("boss") == kind
         entities.append(entity(ident, kind, "enemy", counts[kind], x, z, alone, boss))
+        if boss:
+            entities.append(boss_stage(ident, kind))
         ident += 1
     # The run-wide sound manager and win burst: the menu brings them on a normal start; a level
     # started on its own gets them here (a second copy removes itself).
