@@ -234,3 +234,36 @@ test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1',
   const [seen] = await colours(png, [[tile.x, tile.y]], 1);
   assert.ok(near(seen, tileColour), `Tile2 shows ${seen}, not the tile colour ${tileColour}`);
 });
+
+test('at 390x844 a merge pulses the hand, and the attack frames every fighter over the arena', async () => {
+  await open(390, 844, 3, '?scene=1');
+  await frames(30);  // the fade from black is over
+  await page.evaluate(`window.gearfusePulses = [];
+    navigator.vibrate = (ms) => { window.gearfusePulses.push(ms); return true; }; true`);
+  await mouseDrag(await probe('PlayerScout1'), await probe('PlayerScout2'));
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Brawler'])).error",
+                     30, 'the merged brawler');
+  const pulses = await page.evaluate('window.gearfusePulses');
+  assert.ok(pulses.length >= 2, `a lift and a merge pulse, got ${JSON.stringify(pulses)}`);
+
+  assert.ok((await probe('Arena')).error, 'the arena before the attack');
+  const attack = await probe('AttackButton');
+  const [x, y, w, h] = attack.rect;
+  await tap({ x: x + w / 2, y: y + h / 2 });
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Arena'])).error",
+                     30, 'the arena floor');
+  await frames(45);  // the camera's ease onto the fight
+  assert.ok((await probe('BoardBase')).error, 'the board slab stays in the battle');
+  const names = ['PlayerBrawler', 'Brawler', 'EnemyScout1', 'EnemyScout2', 'EnemyScout3'];
+  const seen = [];
+  for (const name of names) {
+    const at = await probe(name);
+    if (at.error) continue;  // fallen already
+    seen.push(at);
+    assert.ok(inside(at, 390, 844) && at.y > 844 * 0.15, `${name} off the battle view: ${JSON.stringify(at)}`);
+  }
+  assert.ok(seen.length >= 3, `fighters seen: ${JSON.stringify(seen)}`);
+  const ys = seen.map((s) => s.y);
+  assert.ok(Math.max(...ys) - Math.min(...ys) > 844 / 6, `the fight is a clump: ${ys}`);
+  save('battle-390x844.png', await page.screenshot(1 / 3));
+});
