@@ -28,7 +28,9 @@ void Robot_SceneFade::onCreate() {
 }
 
 void Robot_SceneFade::onUpdate() {
-    if (host().sceneLoads() != seenLoads_) {
+    if (seenLoads_ < 0) {
+        seenLoads_ = host().sceneLoads();  // the run's first scene: nothing to fade from
+    } else if (host().sceneLoads() != seenLoads_) {
         seenLoads_ = host().sceneLoads();
         left_ = seconds;
     } else if (left_ > 0.0f) {

@@ -1,6 +1,6 @@
-// The fade between scenes: every scene that loads comes up out of black over `seconds`, so a
-// level change or a restart is never a hard cut. One for the whole run, made by the run file; a
-// later copy removes its own entity, like the sound manager.
+// The fade between scenes: every scene that loads after the run's first comes up out of black
+// over `seconds`, so a level change or a restart is never a hard cut. One for the whole run, made
+// by the run file; a later copy removes its own entity, like the sound manager.
 #pragma once
 
 #include "host/core/Component.h"

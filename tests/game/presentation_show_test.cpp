@@ -102,10 +102,13 @@ TEST_F(Show, TheBossIsAnnouncedAndItsHitsFlashTheEdgesAndThePlayersHand) {
     }
 }
 
-TEST_F(Show, EverySceneLoadFadesUpFromBlack) {
-    for (int load = 0; load < 2; ++load) {  // a restart of the same level fades too
-        SCOPED_TRACE(load);
-        level(1);
+TEST_F(Show, EverySceneAfterTheFirstFadesUpFromBlack) {
+    level(1);
+    ASSERT_NE(Robot_SceneFade::instance.get(), nullptr);
+    EXPECT_EQ(Robot_SceneFade::instance->amount(), 0.0f);  // the run's first scene shows at once
+    for (int index : {2, 2}) {                             // a restart of the same level fades too
+        SCOPED_TRACE(index);
+        level(index);
         Robot_SceneFade* fade = Robot_SceneFade::instance.get();
         ASSERT_NE(fade, nullptr);
         EXPECT_GT(fade->amount(), 0.8f);

@@ -223,7 +223,7 @@ def boss_stage(boss_id, kind):
         (44, "EdgeRight", rect([1, 0], [1, 1], [0, 0], [26, 0], (1, 0))),
     ]
     banner = {"id": 46, "name": "BossBanner", "components": [
-        rect([0.5, 0.5], [0.5, 0.5], [-320, -120], [640, 150]),
+        rect([0.5, 0.5], [0.5, 0.5], [-320, 180], [640, 150]),
         {"type": "Image", "color": [0.12, 0.04, 0.06, 0.82]}], "children": [
         {"id": 47, "name": "BossBannerTitle", "components": [
             rect([0, 0], [1, 0], [0, 8], [0, 40]),
