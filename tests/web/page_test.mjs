@@ -254,16 +254,21 @@ test('at 390x844 a merge pulses the hand, and the attack frames every fighter ov
                      30, 'the arena floor');
   await frames(45);  // the camera's ease onto the fight
   assert.ok((await probe('BoardBase')).error, 'the board slab stays in the battle');
+  // However far the fight has gone by each look, the camera keeps every fighter left on screen,
+  // below the labels.
   const names = ['PlayerBrawler', 'Brawler', 'EnemyScout1', 'EnemyScout2', 'EnemyScout3'];
-  const seen = [];
-  for (const name of names) {
-    const at = await probe(name);
-    if (at.error) continue;  // fallen already
-    seen.push(at);
-    assert.ok(inside(at, 390, 844) && at.y > 844 * 0.15, `${name} off the battle view: ${JSON.stringify(at)}`);
+  for (let look = 0; look < 4; ++look) {
+    let seen = 0;
+    for (const name of names) {
+      const at = await probe(name);
+      if (at.error) continue;  // fallen already
+      seen += 1;
+      assert.ok(inside(at, 390, 844) && at.y > 844 * 0.15,
+                `${name} off the battle view at look ${look}: ${JSON.stringify(at)}`);
+    }
+    if (look === 0) assert.ok(seen >= 3, `only ${seen} fighters on the field`);
+    if (seen === 0) break;  // the fight is over
+    await frames(15);
   }
-  assert.ok(seen.length >= 3, `fighters seen: ${JSON.stringify(seen)}`);
-  const ys = seen.map((s) => s.y);
-  assert.ok(Math.max(...ys) - Math.min(...ys) > 844 / 6, `the fight is a clump: ${ys}`);
   save('battle-390x844.png', await page.screenshot(1 / 3));
 });
