@@ -160,12 +160,19 @@ void Robot_Feedback::applyFlash() {
         return;
     }
     shownFlash_ = amount;
-    for (const Tint& t : tints_) {
-        if (Renderer* r = t.renderer.get()) {
-            r->setColor(kColorName, mix(t.color, Color(1.0f), amount));
-            if (t.dyed) {
-                r->setColor(kDyeName, mix(t.dye, Color(1.0f), amount));
-            }
+    for (Tint& t : tints_) {
+        Renderer* r = t.renderer.get();
+        if (r == nullptr) {
+            continue;
+        }
+        if (t.colorSlot == nullptr || t.epoch != r->materialEpoch()) {
+            t.colorSlot = &r->colorSlot(kColorName);
+            t.dyeSlot = t.dyed ? &r->colorSlot(kDyeName) : nullptr;
+            t.epoch = r->materialEpoch();
+        }
+        *t.colorSlot = mix(t.color, Color(1.0f), amount);
+        if (t.dyeSlot != nullptr) {
+            *t.dyeSlot = mix(t.dye, Color(1.0f), amount);
         }
     }
 }

@@ -5,6 +5,7 @@
 // frame clock, so a paused level freezes it and every run shows the same frames.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -52,6 +53,10 @@ class Robot_Feedback : public Component {
         Color color;
         bool dyed = false;  // a dye sets the hue, so it turns white with the colour
         Color dye;
+        // The renderer's own colours, looked up by name once per material instance.
+        Color* colorSlot = nullptr;
+        Color* dyeSlot = nullptr;
+        std::uint64_t epoch = 0;
     };
     Entity* model() const;  // the model child (child 0), or the fighter itself
     void collectTints();

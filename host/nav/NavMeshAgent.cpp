@@ -15,6 +15,8 @@ void NavMeshAgent::declare(TypeDecl<NavMeshAgent>& d) {
     d.field("isStopped", &NavMeshAgent::stopped_);
     d.field("avoidance", &NavMeshAgent::avoidance);
     d.field("radius", &NavMeshAgent::radius);
+    d.field("avoidanceQuality", &NavMeshAgent::avoidanceQuality);
+    d.field("lookAhead", &NavMeshAgent::lookAhead);
     d.op("stop", &NavMeshAgent::stop);
     d.op("resume", &NavMeshAgent::resume);
 }

@@ -23,6 +23,14 @@ class NavMeshAgent : public Component {
     bool avoidance = false;
     // Kept between the centres of two avoiding agents is the sum of their radii.
     float radius = 0.4f;
+    // How many ways round the others the crowd tries for this agent: 0 to 3, Detour's own low,
+    // medium, good and high sampling (11, 22, 45 and 66 velocities); others are clamped.
+    int avoidanceQuality = kLowQuality;
+    // How far ahead the agent looks for neighbours, in seconds of its walk (beyond the reach of
+    // its own width): a neighbour further off cannot meet it sooner.
+    float lookAhead = 1.0f;
+    static constexpr int kLowQuality = 0;
+    static constexpr int kHighQuality = 3;
 
     void onCreate() override;
 

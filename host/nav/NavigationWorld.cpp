@@ -60,8 +60,23 @@ constexpr float kMaxRadius = 64.0f;
 constexpr int kFirstCapacity = 64;
 // Agents reach the pace they are asked for within a frame, as a straight step does.
 constexpr float kAcceleration = 1000.0f;
-// Neighbours are looked at from this many radii away (about a 2.5 s horizon at walking pace).
-constexpr float kQueryRadii = 12.0f;
+// A standing agent is told of the neighbours within this much of touching it.
+constexpr float kContactSlack = 0.1f;
+constexpr float kMaxLookAhead = 10.0f;
+// A neighbour passed closer than this many times the two radii is a reason to sample.
+constexpr float kClearance = 1.25f;
+// Velocity sampling by quality: Detour's low, medium, good and high adaptive patterns (the
+// agents' avoidanceQuality 0 to 3), then the finest one (110 velocities) that small crowds use.
+struct SamplingPreset {
+    unsigned char divs, rings, depth;
+};
+constexpr SamplingPreset kSampling[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}, {7, 3, 5}};
+constexpr unsigned char kFineSlot = 4;
+// Up to this many agents the crowd takes the finest care of each, as its cost is small: every
+// walker samples finely with anybody within kFineQueryRadii radii. Beyond it, each agent's own
+// avoidanceQuality and lookAhead set what it pays. A level holds a few dozen fighters.
+constexpr int kFineCareAgents = 64;
+constexpr float kFineQueryRadii = 12.0f;
 constexpr float kPlacementReach[3] = {2.0f, 4.0f, 2.0f};
 constexpr unsigned short kNoIndex = 0xffff;
 // Local avoidance finds no way through a gap narrower than the agent, nor round a closed ring
@@ -156,30 +171,67 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     int capacity = 0;
     float widest = 0.0f;
+    bool fineCare = true;         // this frame's walkers are few enough for the finest sampling
     std::vector<Member> members;  // creation order
     std::size_t inCrowd = 0;
 
     // --- crowd agent parameters ---
 
-    dtCrowdAgentParams paramsFor(const NavMeshAgent& a, float pace, const Member& m) const {
-        const int index = m.index;
+    dtCrowdAgentParams paramsFor(const NavMeshAgent& a, Vec3 velocity, const Member& m) const {
+        const float pace = glm::length(velocity);
         dtCrowdAgentParams p{};
         p.radius = radiusOf(a) * (m.way == Member::Way::Free ? 1.0f : kSqueezeRadius);
         p.height = 2.0f;
         p.maxAcceleration = kAcceleration;
         p.maxSpeed = pace;
-        p.collisionQueryRange = p.radius * kQueryRadii;
-        p.pathOptimizationRange = p.collisionQueryRange;
         p.separationWeight = 0.0f;
-        // Sampling velocities only pays with somebody around; alone, the agent takes its step
-        // exactly. A standing agent never samples (its top speed is 0).
-        // Neighbours are known from the last update; a new agent learns of them in its first.
-        const dtCrowdAgent* ag = index >= 0 ? crowd->getAgent(index) : nullptr;
-        const bool company = ag != nullptr && ag->nneis > 0;
-        p.updateFlags = pace > 0.0f && company ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
-        p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
+        // Neighbours are known from the last update; a new agent learns of them in its first.
+        const dtCrowdAgent* ag = m.index >= 0 ? crowd->getAgent(m.index) : nullptr;
+        if (fineCare) {
+            // A few walkers: the finest sampling of every velocity with anybody in range.
+            p.collisionQueryRange = p.radius * kFineQueryRadii;
+            p.updateFlags =
+                pace > 0.0f && ag != nullptr && ag->nneis > 0 ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
+            p.obstacleAvoidanceType = kFineSlot;
+        } else {
+            // A crowd: an agent is told of the neighbours it could meet within its look-ahead
+            // (a standing one, which never samples, of those that touch it), as every agent
+            // queries the crowd's neighbour grid in every update; it samples at its own quality,
+            // and only with somebody on a collision course, else it takes its step exactly.
+            p.collisionQueryRange = p.radius + widest + kContactSlack + pace * lookAheadOf(a);
+            const bool threat = pace > 0.0f && ag != nullptr &&
+                                onCollisionCourse(*ag, velocity, p.radius, lookAheadOf(a));
+            p.updateFlags = threat ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
+            p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(
+                a.avoidanceQuality, NavMeshAgent::kLowQuality, NavMeshAgent::kHighQuality));
+        }
+        p.pathOptimizationRange = p.collisionQueryRange;
         return p;
+    }
+
+    static float lookAheadOf(const NavMeshAgent& a) {
+        return std::isfinite(a.lookAhead) ? std::clamp(a.lookAhead, 0.0f, kMaxLookAhead) : 1.0f;
+    }
+
+    // Whether, walking at `velocity` while its neighbours keep theirs, the agent would come
+    // closer to one of them than kClearance times their radii within `horizon` seconds.
+    bool onCollisionCourse(const dtCrowdAgent& ag, Vec3 velocity, float radius,
+                           float horizon) const {
+        for (int i = 0; i < ag.nneis; ++i) {
+            const dtCrowdAgent* nb = crowd->getAgent(ag.neis[i].idx);
+            const Vec2 gap(nb->npos[0] - ag.npos[0], nb->npos[2] - ag.npos[2]);
+            const Vec2 closing(velocity.x - nb->vel[0], velocity.z - nb->vel[2]);
+            const float cc = glm::dot(closing, closing);
+            const float t =
+                cc > 0.0f ? std::clamp(glm::dot(gap, closing) / cc, 0.0f, horizon) : 0.0f;
+            const Vec2 nearest = gap - closing * t;
+            const float reach = kClearance * (radius + nb->params.radius);
+            if (glm::dot(nearest, nearest) < reach * reach) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void makeCrowd(int need, float radius) {
@@ -195,12 +247,16 @@ struct NavigationWorld::Impl {
         if (!crowd || !crowd->init(capacity, widest, ground.get())) {
             throw std::runtime_error("nav: the crowd could not be made");
         }
-        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-        oa.velBias = 0.5f;
-        oa.adaptiveDivs = 7;
-        oa.adaptiveRings = 3;
-        oa.adaptiveDepth = 5;
-        crowd->setObstacleAvoidanceParams(0, &oa);
+        // Detour's own sampling presets, one slot per quality an agent may ask for, and the
+        // finest sampling for small crowds.
+        for (int q = 0; q <= kFineSlot; ++q) {
+            dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(q);
+            oa.velBias = 0.5f;
+            oa.adaptiveDivs = kSampling[q].divs;
+            oa.adaptiveRings = kSampling[q].rings;
+            oa.adaptiveDepth = kSampling[q].depth;
+            crowd->setObstacleAvoidanceParams(q, &oa);
+        }
         for (Member& m : members) {
             m.index = -1;
         }
@@ -268,10 +324,10 @@ struct NavigationWorld::Impl {
         if (!(pace > 0.0f)) {
             velocity = Vec3(0.0f);
         }
-        dtCrowdAgentParams params = paramsFor(a, pace > 0.0f ? pace : 0.0f, m);
         if (m.index < 0) {
             float pos[3];
             toCrowd(at, pos);
+            const dtCrowdAgentParams params = paramsFor(a, velocity, m);
             m.index = crowd->addAgent(pos, &params);
             m.placed = at;
             if (m.index < 0 || crowd->getAgent(m.index)->state != DT_CROWDAGENT_STATE_WALKING) {
@@ -280,13 +336,14 @@ struct NavigationWorld::Impl {
                 return;
             }
         } else {
-            crowd->updateAgentParameters(m.index, &params);
             // Moved by somebody else since (a drag, a tile to settle on): stand it there anew.
             if ((at.x != m.placed.x || at.z != m.placed.z) && !place(m, at)) {
                 leave(m);
                 takeStepStraight(a);
                 return;
             }
+            const dtCrowdAgentParams params = paramsFor(a, velocity, m);
+            crowd->updateAgentParameters(m.index, &params);
         }
         m.placed.y = at.y;
         float v[3] = {velocity.x, 0.0f, velocity.z};
@@ -375,12 +432,12 @@ void NavigationWorld::onLateUpdate(Host& host) {
 
     int need = 0;
     float widest = 0.0f;
-    bool anyStep = false;
+    int walkers = 0;
     for (Impl::Member& m : w.members) {
         if (Impl::joins(*m.agent)) {
             ++need;
             widest = std::max(widest, radiusOf(*m.agent));
-            anyStep = anyStep || m.agent->stepping_;
+            walkers += m.agent->stepping_ ? 1 : 0;
         } else {
             w.leave(m);
             w.takeStepStraight(*m.agent);
@@ -394,12 +451,13 @@ void NavigationWorld::onLateUpdate(Host& host) {
         w.makeCrowd(need, widest);
     }
     const float dt = host.deltaTime();
+    w.fineCare = need <= kFineCareAgents;
     for (Impl::Member& m : w.members) {
         if (Impl::joins(*m.agent)) {
             w.prepare(m, dt);
         }
     }
-    if (anyStep && dt > 0.0f) {
+    if (walkers > 0 && dt > 0.0f) {
         w.crowd->update(dt, nullptr);
     }
     for (Impl::Member& m : w.members) {

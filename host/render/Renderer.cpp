@@ -6,6 +6,7 @@ namespace gf {
 void Renderer::setSharedMaterial(MaterialRef material) {
     shared_ = std::move(material);
     instance_.reset();
+    ++materialEpoch_;
 }
 
 Material& Renderer::material() {

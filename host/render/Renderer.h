@@ -7,6 +7,7 @@
 // goes there, so the shared material and the other renderers keep their colours.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,12 @@ class Renderer : public Component {
     const Material* drawnMaterial() const;
 
     void setColor(const std::string& property, Color c) { material().setColor(property, c); }
+    // The colour `property` of the renderer's own instance (made on first use, the colour added
+    // if missing), for a caller that writes it often: the reference holds while
+    // materialEpoch() stays the same.
+    Color& colorSlot(const std::string& property) { return material().colors[property]; }
+    // Moves on whenever the own instance is dropped (setSharedMaterial).
+    std::uint64_t materialEpoch() const { return materialEpoch_; }
     // The drawn colour `property` (white when neither material has it).
     Color color(const std::string& property) const;
 
@@ -76,6 +83,7 @@ class Renderer : public Component {
   private:
     MaterialRef shared_;
     std::unique_ptr<Material> instance_;
+    std::uint64_t materialEpoch_ = 0;
 };
 
 }  // namespace gf

@@ -287,6 +287,14 @@ int DesktopBackend::run() {
             }
         }
     }
+    if (options_.profile && profile_.count() == 0) {
+        // Medians of nothing would read as a frame that costs nothing.
+        std::fprintf(stderr,
+                     "gearfuse: --profile measured no frames: the first %zu warm up; run more "
+                     "(--frames, or a longer --script)\n",
+                     kWarmupFrames);
+        return status != 0 ? status : 2;
+    }
     if (options_.profile) {
         Vec2 size = window_.drawableSize();
         std::printf("%s\n", profile_

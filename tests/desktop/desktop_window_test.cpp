@@ -138,5 +138,34 @@ TEST(DesktopKeys, EscapeQuitsAtOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// --profile with a script measures the script's frames past the warm-up; a run too short to
+// measure any is refused rather than shown as frames that cost nothing.
+TEST(DesktopProfile, AScriptedRunReportsItsFramesOrIsRefused) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    std::string dir = scratchDir("profile");
+    std::filesystem::create_directories(dir + "/assets/scenes");
+    std::filesystem::copy_file(GEARFUSE_FIXTURES "/showcase.json",
+                               dir + "/assets/scenes/00_showcase.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        int frames;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{30, 0, "20 frames (medians)"}, Case{5, 2, "measured no frames"}}) {
+        SCOPED_TRACE(c.frames);
+        writeFile(dir + "/script.jsonl",
+                  "{\"do\": \"frames\", \"count\": " + std::to_string(c.frames) + "}\n");
+        RunResult r = runGame(
+            "--assets " + dir + "/assets --scene 0 --profile --script " + dir + "/script.jsonl",
+            true);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace gf::desktoptest

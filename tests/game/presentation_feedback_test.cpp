@@ -231,9 +231,16 @@ TEST_F(LoneFighter, OnceTheFlashIsOverItLeavesTheColoursAndThePlaceToOthers) {
     EXPECT_EQ(body->color("_Color"), red);
     EXPECT_EQ(body->color("_DyeColor"), red);
     EXPECT_EQ(model->localPosition(), Vec3(0.0f, 0.5f, 0.0f));
-    // The next hit flashes again.
+    // The next hit flashes again, from the fighter's own paint.
     feedback.hit(Vec3(0.0f, 0.0f, -1.0f), nullptr, 0.0f);
-    EXPECT_GT(body->color("_Color").g, 0.5f);
+    EXPECT_NEAR(body->color("_Color").g, 0.3f + 0.7f * 0.8f, 1e-4f);
+    // A new material in the slot drops the renderer's own instance: the flash writes a new one.
+    seconds(Robot_Feedback::kPopSeconds);
+    body->setSharedMaterial(std::make_shared<Material>("Other"));
+    feedback.hit(Vec3(0.0f, 0.0f, -1.0f), nullptr, 0.0f);
+    ASSERT_TRUE(body->hasOwnMaterial());
+    EXPECT_NEAR(body->color("_Color").g, 0.3f + 0.7f * 0.8f, 1e-4f);
+    EXPECT_NEAR(body->color("_DyeColor").b, 0.9f + 0.1f * 0.8f, 1e-4f);
 }
 
 }  // namespace

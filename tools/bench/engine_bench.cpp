@@ -1,6 +1,6 @@
 // The engine core at battle sizes: a frame of the stress battle (N fighters a side in the peer's
 // layout), loading that scene, one nearest-opponent search and one downward ray, at N = 10, 100
-// and 1000; and a frame of the first shipped level during its battle. Run by hand:
+// and 1000; and a frame of every shipped level during its battle. Run by hand:
 //     build/release/tools/bench/engine_bench [--benchmark_filter=Step]
 #include <benchmark/benchmark.h>
 
@@ -131,13 +131,15 @@ void BM_RayCast(benchmark::State& state) {
 }
 BENCHMARK(BM_RayCast)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000);
 
-// The first shipped level: its frame while the battle plays (restarted when it is over).
+// A shipped level (its scene index): the real game's frame while its battle plays, the board's
+// fighters as placed and the crowd walking them (restarted when 1,200 frames are over).
 void BM_LevelStep(benchmark::State& state) {
     auto host = quietHost();
     host->discoverScenes();
+    const int level = static_cast<int>(state.range(0));
     int frames = 0;
     auto restart = [&] {
-        if (!host->loadScene(1)) {
+        if (!host->loadScene(level)) {
             std::abort();
         }
         host->step(kDt);
@@ -155,7 +157,7 @@ void BM_LevelStep(benchmark::State& state) {
         ++frames;
     }
 }
-BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStep)->DenseRange(1, 14)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gf

@@ -1,5 +1,6 @@
 // Per-frame cost of navigation: two lines of agents that walk through each other and back, with
-// avoidance (the crowd) and without (straight steps). Compare the two at the same agent count.
+// avoidance (the crowd) and without (straight steps). Compare the two at the same agent count;
+// 16 and 64 agents get the small crowd's finest sampling, 256 and 2,000 the large crowd's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,7 +60,7 @@ void NavigationFrame(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(perLine * 2);
 }
 BENCHMARK(NavigationFrame)
-    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->ArgsProduct({{16, 64, 256, 2000}, {0, 1}})
     ->ArgNames({"agents", "avoidance"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -191,5 +191,54 @@ TEST_F(Navigation, ACrowdLargerThanTheFirstOneFitsAndStopDropsTheStep) {
     EXPECT_NEAR(at("Last").z, 0.01f, 1e-4f);
 }
 
+// A crowd of many agents pays by each agent's own quality and look-ahead: every quality still
+// side-steps a walker coming at it and walks round a standing agent, and walkers that are on
+// nobody's course (side by side, one way) take their steps exactly.
+TEST_F(Navigation, InALargeCrowdEveryQualityStillSideStepsAndFreeWalkersGoStraight) {
+    for (const int quality : {-1, 0, 1, 2, 3, 99}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        ServiceHost h;
+        // Standing agents far off make the crowd large.
+        for (int i = 0; i < 100; ++i) {
+            Entity& e = h.make("Far", Vec3(static_cast<float>(i % 10), 0, 200.0f + i / 10));
+            e.addComponent<NavMeshAgent>().avoidance = true;
+        }
+        std::vector<Entity*> walkers;
+        auto add = [&](Vec3 from, Vec3 to) {
+            Entity& e = h.make("W", from);
+            auto& a = e.addComponent<NavMeshAgent>();
+            a.avoidance = true;
+            a.avoidanceQuality = quality;
+            e.addComponent<Walker>().goal = to;
+            walkers.push_back(&e);
+        };
+        add(Vec3(-3, 0, 0), Vec3(3, 0, 0));  // head on
+        add(Vec3(3, 0, 0), Vec3(-3, 0, 0));
+        h.make("Post", Vec3(0, 0, 10)).addComponent<NavMeshAgent>().avoidance = true;
+        add(Vec3(-4, 0, 10), Vec3(4, 0, 10));   // round the post
+        add(Vec3(-2, 0, 20), Vec3(-2, 0, 26));  // side by side, 1.0 apart
+        add(Vec3(-1, 0, 20), Vec3(-1, 0, 26));
+        float headOn = std::numeric_limits<float>::max();
+        float post = headOn;
+        bool straight = true;
+        for (int f = 0; f < 900; ++f) {
+            h.frames(1);
+            headOn =
+                std::min(headOn, glm::distance(walkers[0]->position(), walkers[1]->position()));
+            post = std::min(post, glm::distance(walkers[2]->position(), Vec3(0, 0, 10)));
+            straight =
+                straight && walkers[3]->position().x == -2.0f && walkers[4]->position().x == -1.0f;
+        }
+        EXPECT_GT(h.host.service<NavigationWorld>()->crowdSize(), 100u);
+        EXPECT_GT(headOn, 0.7f);
+        EXPECT_GT(post, 0.7f);
+        EXPECT_TRUE(straight);
+        for (Entity* w : walkers) {
+            EXPECT_TRUE(w->getComponent<Walker>()->arrived) << w->position().x;
+        }
+        EXPECT_EQ(h.host.find("Post")->position(), Vec3(0, 0, 10));
+    }
+}
+
 }  // namespace
 }  // namespace gf::test
