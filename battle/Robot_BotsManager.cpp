@@ -113,6 +113,7 @@ void Robot_BotsManager::Robotchecktodecide() {
 }
 
 void Robot_BotsManager::Robotattack() {
+    attacked_ = true;
     // Index loops that re-read the size: a fighter's search may end the level, and nothing
     // here may trip over a roster that changes underneath.
     auto command = [](const std::vector<Ref<Entity>>& roster) {
@@ -145,6 +146,9 @@ void Robot_BotsManager::Robotbuyadino() {
 }
 
 bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
+    if (attacked_) {
+        return false;
+    }
     Robot_Merge* board = Robot_Merge::Instance.get();
     Entity* tile = board != nullptr ? board->firstFreeTile() : nullptr;
     if (tile == nullptr || !addthisdino) {

@@ -52,6 +52,9 @@ class Robot_BotsManager : public Component {
     bool placeOnFirstFreeTile(bool counted);
     void hideAddButton();
 
+    // Set by the attack command: from then on no fighter is placed, however it was asked for
+    // (a delayed free fighter due after the attack would float above the put-away board).
+    bool attacked_ = false;
     FighterGrid enemyGrid_;  // the searches' index over each roster, for large battles
     FighterGrid playerGrid_;
 };

@@ -3,6 +3,7 @@
 
 #include "flow/HandleManager.h"
 #include "flow/Robot_CountUp.h"
+#include "flow/Robot_Notice.h"
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
@@ -18,6 +19,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_Settings>("Robot_Settings");
     types.add<Robot_CountUp>("Robot_CountUp");
     types.add<Robot_StrengthBar>("Robot_StrengthBar");
+    types.add<Robot_Notice>("Robot_Notice");
 }
 
 }  // namespace gf

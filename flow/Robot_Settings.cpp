@@ -7,6 +7,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/ui/Button.h"
+#include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf {
@@ -43,6 +44,7 @@ void Robot_Settings::declare(TypeDecl<Robot_Settings>& d) {
     d.field("closeButton", &Robot_Settings::closeButton);
     d.field("menuButton", &Robot_Settings::menuButton);
     d.field("confirmPanel", &Robot_Settings::confirmPanel);
+    d.field("title", &Robot_Settings::title);
     d.op("Open", &Robot_Settings::Open);
     d.op("Close", &Robot_Settings::Close);
     d.op("ToggleSound", &Robot_Settings::ToggleSound);
@@ -60,6 +62,9 @@ void Robot_Settings::onStart() {
     setShown(openButton, true);
     setButtonLabel(openButton, inLevel() ? "Pause" : "Settings");
     setButtonLabel(closeButton, inLevel() ? "Resume" : "Close");
+    if (Text* t = title.get()) {
+        t->setText(inLevel() ? "Paused" : "Settings");  // the level's panel is its pause
+    }
     showSwitches();
 }
 

@@ -11,6 +11,7 @@
 namespace gf {
 
 class Entity;
+class Text;
 
 class Robot_Settings : public Component {
   public:
@@ -23,6 +24,7 @@ class Robot_Settings : public Component {
     Ref<Entity> closeButton;   // "Resume" in a level, "Close" in the menu
     Ref<Entity> menuButton;    // back to the menu; shown in a level only
     Ref<Entity> confirmPanel;  // "Reset progress?" with Yes and No
+    Ref<Text> title;           // "Paused" in a level, "Settings" in the menu
 
     void onStart() override;
 

@@ -10,6 +10,7 @@
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
 #include "flow/Robot_CountUp.h"
+#include "flow/Robot_Notice.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/physics/HandleMover.h"
@@ -31,6 +32,7 @@ constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
 constexpr int kWinReward = 50;
 constexpr float kCountUpSeconds = 0.8f;
+constexpr const char* kNoAdNotice = "No ad available right now";
 
 void setShown(const Ref<Entity>& e, bool shown) {
     if (Entity* entity = e.get()) {
@@ -282,6 +284,17 @@ void Robot_UiManager::RobotbonusReward() {
     isadded = false;
     isRevive = false;
     if (!winShown_ || bonusPaid_) {
+        return;
+    }
+    // Without an ad to show (none loaded, or ads removed) the meter runs on and nothing else
+    // happens but the message: asking for more ads here would only add wrappers.
+    if (AdManager::isAdsRemoved() ||
+        (!AdManager::isRewardedVideoAvailable() && !AdManager::isRewardedInterstitialAvailable())) {
+        if (Entity* panel = winpanle.get()) {
+            if (auto* notice = panel->getComponentInChildren<Robot_Notice>()) {
+                notice->show(kNoAdNotice);
+            }
+        }
         return;
     }
     // The multiplier the player stopped the meter on is the one paid.

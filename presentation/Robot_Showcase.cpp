@@ -2,11 +2,15 @@
 // the menu back as it was.
 #include "presentation/Robot_Showcase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "flow/Robot_levelloder.h"
 #include "host/core/Host.h"
 #include "host/core/ReadOnlyField.h"
 #include "host/render/Camera.h"
 #include "host/ui/Button.h"
+#include "presentation/Robot_CameraControll.h"
 #include "presentation/Robot_Merge_Controll.h"
 
 namespace gf {
@@ -23,6 +27,7 @@ void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
     d.field("kindInfo", &Robot_Showcase::kindInfo);
     d.field("runButton", &Robot_Showcase::runButton);
     d.field("fireButton", &Robot_Showcase::fireButton);
+    d.field("fitHalfWidth", &Robot_Showcase::fitHalfWidth);
     readOnlyField<bool>(d, "open", [](const Robot_Showcase& s) { return s.open; });
     d.op("Open", &Robot_Showcase::Open);
     d.op("Close", &Robot_Showcase::Close);
@@ -53,6 +58,25 @@ void Robot_Showcase::onUpdate() {
     }
 }
 
+void Robot_Showcase::fitToScreen() {
+    if (!(fitHalfWidth > 0.0f) || !view) {
+        return;
+    }
+    auto* orbit = view->getComponentInChildren<Robot_CameraControll>();
+    Camera* camera = orbit != nullptr && orbit->cam ? orbit->cam->getComponent<Camera>() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    const Vec2 screen = camera->screenSize();
+    const double aspect = screen.y > 0.0f ? static_cast<double>(screen.x) / screen.y : 1.0;
+    const double tanHalfWidth = std::tan(glm::radians(camera->fieldOfView * 0.5)) * aspect;
+    if (tanHalfWidth > 0.0) {
+        const float needed = static_cast<float>(fitHalfWidth / tanHalfWidth);
+        orbit->distance = std::max(orbit->distance, needed);
+        orbit->maxDistance = std::max(orbit->maxDistance, static_cast<int>(std::ceil(needed)));
+    }
+}
+
 void Robot_Showcase::Open() {
     if (open || !view) {
         return;
@@ -73,6 +97,7 @@ void Robot_Showcase::Open() {
         openButton->setActive(false);
     }
     view->setActive(true);
+    fitToScreen();
     showModel();
 }
 

@@ -44,6 +44,9 @@ class Robot_Showcase : public Component {
     std::vector<std::string> kindInfo;  // one line per kind: its numbers
     Ref<Button> runButton;
     Ref<Button> fireButton;
+    // Half the width of the lineup (with its name tags) that stays in view: on a narrow screen
+    // the orbit camera starts far enough back for it to fit. 0: the camera's own distance.
+    float fitHalfWidth = 0.0f;
 
   private:
     bool open = false;
@@ -51,6 +54,7 @@ class Robot_Showcase : public Component {
     std::vector<Ref<Camera>> hiddenCameras;
 
     void showModel();
+    void fitToScreen();
     Robot_Merge_Controll* chosenControl() const;
     void showToggleLabels();
     Entity* menuPanel() const;

@@ -1,6 +1,8 @@
 // UI button: shown state and the bound operations a press calls.
 #include "host/ui/Button.h"
 
+#include <algorithm>
+
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/core/ReadOnlyField.h"
@@ -33,6 +35,10 @@ void Button::press() {
     for (const Binding& b : bindings) {
         b.invoke(h);
     }
+}
+
+float Button::labelPixels(float height, float canvasScale) {
+    return std::clamp(height * 0.42f, 14.0f * canvasScale, 44.0f * canvasScale);
 }
 
 }  // namespace gf

@@ -23,6 +23,10 @@ class Button : public Component {
     bool shown() const;
     bool canPress() const;  // shown, enabled and interactable
     void press();           // calls the bindings when it can be pressed
+
+    // The text size of the label on a button `height` pixels high on a canvas of that scale:
+    // a share of the height, within limits given in the design's pixels.
+    static float labelPixels(float height, float canvasScale);
 };
 
 }  // namespace gf

@@ -49,6 +49,7 @@ class UiSystem : public Service {
     void onInput(Host& host) override;
 
     void setScreenCover(ScreenCover cover) { cover_ = std::move(cover); }
+    bool coveredAt(Vec2 screen) const { return cover_ && cover_(screen); }
 
     // Every shown widget on a visible canvas. Widgets outside any canvas are not drawn.
     std::vector<UiElement> layout(Host& host) const;
@@ -64,7 +65,6 @@ class UiSystem : public Service {
   private:
     static std::optional<UiElement> topmostIn(const std::vector<UiElement>& items, Vec2 screen);
     static Button* pressableIn(const std::vector<UiElement>& items, Vec2 screen);
-    bool coveredAt(Vec2 screen) const { return cover_ && cover_(screen); }
     void followPointer(Host& host);
 
     std::vector<Ref<Button>> pending_;

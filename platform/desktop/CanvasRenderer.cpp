@@ -35,7 +35,8 @@ constexpr ImGuiWindowFlags kWindowFlags =
     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing |
     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove;
 
-constexpr float kSmallestTextScale = 0.6f;  // labels shrink this far to fit before they wrap
+constexpr float kSmallestTextScale = 0.6f;    // labels shrink this far to fit before they wrap,
+constexpr float kSmallestTextPoints = 12.0f;  // but never below what a phone's screen can show
 const Color kButtonFace{0.16f, 0.45f, 0.86f, 1.0f};
 
 ImU32 toU32(Color c) {
@@ -163,7 +164,8 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
     float size = layer_.toPoints(pixels);
     float natural = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
     if (natural > width && std::string(text).find('\n') == std::string::npos) {
-        size *= std::max(width / natural, kSmallestTextScale);
+        float floor = std::min(size, kSmallestTextPoints);
+        size = std::max(size * std::max(width / natural, kSmallestTextScale), floor);
     }
     std::vector<std::string> lines = wrapLines(font, size, text, width);
     float lineHeight = size * 1.15f;
@@ -213,8 +215,7 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     }
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
-        float k = e.canvas->scaleFactor();  // the bounds are in the design's pixels
-        float pixels = std::clamp(e.rect.height * 0.42f, 14.0f * k, 44.0f * k);
+        float pixels = Button::labelPixels(e.rect.height, e.canvas->scaleFactor());
         drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
     }
 }

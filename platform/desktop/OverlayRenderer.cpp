@@ -99,6 +99,12 @@ void OverlayRenderer::draw() {
         float size = layer_.toPoints(pixels);
         ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, s.c_str());
         auto [min, max] = box(r);
+        // A label wider than its card (a narrow phone) shrinks to fit, not below 12 points.
+        float room = (max.x - min.x) * 0.92f;
+        if (extent.x > room && extent.x > 0.0f) {
+            size = std::max(size * room / extent.x, std::min(size, 12.0f));
+            extent = font->CalcTextSizeA(size, 1e9f, 0.0f, s.c_str());
+        }
         float x = (min.x + max.x - extent.x) * 0.5f;
         float y = min.y + (max.y - min.y) * yFraction - extent.y * 0.5f;
         list.AddText(font, size, ImVec2(x, y), colour, s.c_str());

@@ -52,7 +52,7 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-RunResult runGame(const std::string& args, bool underXvfb) {
+RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs) {
     // One folder per test process for the runs' output, gone when the process ends.
     static const struct RunDir {
         std::string path = scratchDir("run");
@@ -77,8 +77,8 @@ RunResult runGame(const std::string& args, bool underXvfb) {
                           "' && ALSOFT_DRIVERS=null "
                           "ASAN_OPTIONS=detect_leaks=0 timeout 800 env -u SDL_VIDEODRIVER "
                           "-u WAYLAND_DISPLAY " +
-                          display + " '" GEARFUSE_BINARY "' --prefs :memory: " + args + " >'" +
-                          base + ".out' 2>'" + base + ".err'";
+                          display + " '" GEARFUSE_BINARY "' --prefs '" + prefs + "' " + args +
+                          " >'" + base + ".out' 2>'" + base + ".err'";
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -27,9 +27,10 @@ bool haveXvfb();
 // A scratch folder for one test suite's files (scripts, pictures).
 std::string scratchDir(const std::string& name);
 void writeFile(const std::string& path, const std::string& text);
-// `args` go to gearfuse after --prefs :memory:; runs in the source tree, audio on the null
-// device, leak checks off (Mesa and dbus keep memory to the end under ASan).
-RunResult runGame(const std::string& args, bool underXvfb);
+// `args` go to gearfuse after --prefs PREFS (in memory unless a file is given); runs in the
+// source tree, audio on the null device, leak checks off (Mesa and dbus keep memory to the end
+// under ASan).
+RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs = ":memory:");
 
 RgbaImage loadPng(const std::string& path);
 Color pixel(const RgbaImage& image, Vec2 at);

@@ -76,8 +76,14 @@ class FlowFixture : public GameFixture {
         EXPECT_TRUE(seen) << "no entity named " << name;
         return active;
     }
+    // The text of the first label of that name, shown or not (a hidden label keeps its text).
     std::string label(const std::string& name) {
-        Text* t = component<Text>(name);
+        Text* t = nullptr;
+        host().forEachEntity([&](Entity& e) {
+            if (t == nullptr && e.name() == name) {
+                t = e.getComponent<Text>();
+            }
+        });
         return t != nullptr ? t->text() : "<no label " + name + ">";
     }
     void press(const std::string& name) {

@@ -1,12 +1,14 @@
 // The level UI's loose ends: the build-phase controls go with the attack and stay gone, the buy
 // buttons hide on a full board, the coins a win pays count up on the win panel, and "Claim
 // bonus" pays the multiplied bonus once, and only for an earned reward.
+#include <functional>
 #include <string>
 
 #include "board/Robot_Merge.h"
 #include "board/Robot_grid.h"
 #include "flow/Robot_CountUp.h"
 #include "game/FlowFixture.h"
+#include "game/TapHarness.h"
 #include "host/physics/HandleMover.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
@@ -31,7 +33,8 @@ TEST_F(LevelControls, AddBuyAndPriceGoWithTheAttackAndAPressWhereTheyWerePlacesN
     ASSERT_TRUE(loadLevel({.freeTiles = 4, .addhowmany = 2}));
     frames(2);
     ASSERT_TRUE(shown("AddButton"));
-    ASSERT_TRUE(shown("PriceText"));
+    ASSERT_FALSE(shown("PriceText"))
+        << "the price sits on the buy button, hidden while grants last";
     Entity* add = find("AddButton");
     const Rect where = add->getComponent<RectTransform>()->screenRect(host());
     const Vec2 centre(where.x + where.width / 2, where.y + where.height / 2);
@@ -164,15 +167,73 @@ TEST_F(ClaimBonus, NoRewardNoBonus) {
     EXPECT_TRUE(shown("BonusButton")) << "the player may try again";
 }
 
-TEST_F(LevelControls, ClaimWithNoAdLoadedChangesNothingButTheMeter) {
-    host().prefs().setInt("Coin", 100);
-    ASSERT_TRUE(loadLevel());
-    frames(1);
-    winNow();
-    press("BonusButton");
-    seconds(2.0);
-    EXPECT_EQ(ui().coins, 150);
-    EXPECT_EQ(stored("Coin"), 150);
+// With no rewarded ad to show, a tap on "Claim bonus" says so for a moment and does nothing
+// more: the meter runs on, nothing is paid, and no new ad wrappers pile up on repeated taps.
+TEST(ClaimWithoutAnAd, SaysSoForAMomentAndChangesNothingElse) {
+    struct Case {
+        const char* what;
+        int removeAds;
+    };
+    for (const Case& c : {Case{"no rewarded ad loaded", 0}, Case{"ads removed", 1}}) {
+        SCOPED_TRACE(c.what);
+        TapRun run(Vec2(390, 844));
+        run.host().prefs().setInt("Coin", 100);
+        run.host().prefs().setInt("RemoveAds", c.removeAds);
+        ASSERT_TRUE(run.loadLevel());
+        run.settle();
+        run.ui().startSequence(run.ui().won());
+        run.seconds(1.0);
+        ASSERT_TRUE(run.shown("WinPanel"));
+        const std::size_t videos = AdManager::arrayOfRewardedVideo.size();
+        const std::size_t interstitials = AdManager::arrayOfRewardedInterstitial.size();
+        for (int i = 0; i < 3; ++i) {
+            run.tapButton("BonusButton");
+        }
+        EXPECT_EQ(run.label("BonusNotice"), "No ad available right now");
+        EXPECT_TRUE(run.find("MeterHandle")->getComponent<HandleMover>()->moving);
+        EXPECT_EQ(AdManager::arrayOfRewardedVideo.size(), videos);
+        EXPECT_EQ(AdManager::arrayOfRewardedInterstitial.size(), interstitials);
+        run.seconds(2.5);
+        EXPECT_EQ(run.label("BonusNotice"), "") << "the message stays";
+        EXPECT_EQ(run.ui().coins, 150);
+        EXPECT_EQ(run.stored("Coin"), 150);
+        EXPECT_TRUE(run.shown("BonusButton"));
+    }
+}
+
+// Once the attack has started no fighter is placed, however it was asked for: a free fighter
+// tapped just before the attack (its placement is due 0.5 s later), or a placement asked of the
+// battle manager directly.
+TEST(NoPlacementInBattle, NothingJoinsTheFightAfterTheAttack) {
+    struct Case {
+        const char* what;
+        std::function<void(TapRun&)> ask;  // before the attack
+        std::function<void(TapRun&)> after;
+    };
+    const Case cases[] = {
+        {"free fighter tapped just before the attack",
+         [](TapRun& r) { r.tapButton("RewardBuyButton"); }, [](TapRun&) {}},
+        {"a bought placement after the attack", [](TapRun&) {},
+         [](TapRun& r) { r.bots().Robotbuyadino(); }},
+        {"a granted placement after the attack", [](TapRun&) {},
+         [](TapRun& r) {
+             r.bots().addhowmany = 1;
+             r.bots().Robotaddadino();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapRun run(Vec2(390, 844));
+        run.host().prefs().setInt("Coin", 0);
+        ASSERT_TRUE(run.loadLevel({.freeTiles = 3}));
+        run.settle();
+        const int before = run.playerFighters();
+        c.ask(run);
+        run.tapButton("AttackButton");
+        c.after(run);
+        run.seconds(1.0);
+        EXPECT_EQ(run.playerFighters(), before);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/audio/AudioSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "host/ui/UiSystem.h"
 #include "presentation/Robot_AudioManager.h"
 
@@ -31,6 +32,7 @@ TEST_F(Settings, TheMenuOpensThePanelAndItsSwitchesActAtOnce) {
     ASSERT_TRUE(shown("SettingsPanel"));
     EXPECT_FALSE(shown("MenuButton")) << "back to the menu from the menu";
     EXPECT_FALSE(host().clock().paused()) << "the menu does not pause";
+    EXPECT_EQ(label("SettingsTitle"), "Settings");
     EXPECT_EQ(component<Button>("SoundButton")->label, "Sound: on");
 
     auto& manager = *Robot_AudioManager::instance;
@@ -181,6 +183,7 @@ TEST_F(PauseInBattle, PauseFreezesTheBattleAndResumeLetsItGoOn) {
     press("SettingsButton");
     ASSERT_TRUE(host().clock().paused());
     EXPECT_TRUE(find("MenuButton") != nullptr);
+    EXPECT_EQ(find("SettingsTitle")->getComponent<Text>()->text(), "Paused");
     const auto before = snapshot();
     const double time = host().time();
     frames(600);  // ten seconds of frames: more than a whole attack cycle

@@ -223,7 +223,7 @@ test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1',
   await open(390, 844, 3, '?scene=1');
   await frames(5);
   assert.deepEqual((await state()).screen, [1170, 2532], 'the canvas does not follow the pixel ratio');
-  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'PriceText', 'AddButton',
+  for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'SettingsButton', 'AddButton',
                       'AttackButton', 'Tile0', 'Tile11']) {
     const at = await probe(name);
     assert.ok(!at.error && inside(at, 390, 844), `${name}: ${JSON.stringify(at)}`);
@@ -271,4 +271,30 @@ test('at 390x844 a merge pulses the hand, and the attack frames every fighter ov
     await frames(15);
   }
   save('battle-390x844.png', await page.screenshot(1 / 3));
+
+// The reset dialog's buttons lie over the settings panel's own; a touch at the centre of each
+// must reach the one that is drawn there.
+test('the reset dialog answers touches where its buttons are drawn (390x844 at 3x)', async () => {
+  await open(390, 844, 3);
+  const shown = async (name) => !(await probe(name)).error;
+  const touch = async (name) => {
+    const at = await probe(name);
+    assert.ok(!at.error && inside(at, 390, 844), `${name}: ${JSON.stringify(at)}`);
+    await tap(at);
+  };
+  assert.ok('Coin' in (await state()).prefs, 'no stored progress to reset');
+  await touch('SettingsButton');
+  await touch('ResetButton');
+  save('reset-dialog-390x844.png', await page.screenshot(1 / 3));
+  await touch('ResetNo');
+  assert.ok(!(await shown('ResetNo')), 'the dialog stayed after No');
+  assert.ok(await shown('SoundButton'), 'No closed the settings panel too');
+  assert.ok('Coin' in (await state()).prefs, 'No reset the progress');
+  await touch('ResetButton');
+  await touch('ResetYes');
+  await page.waitFor("!('Coin' in JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).prefs)",
+                     30, 'the progress reset');
+  await frames(3);
+  assert.equal((await state()).scene, 0);
+  assert.ok(await shown('PlayButton'), 'the menu did not start over');
 });

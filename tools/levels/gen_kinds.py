@@ -164,13 +164,14 @@ def bar_width(kind):
     return round(24 + 60 * kind["meter"])
 
 
-def rank_pips(kind, first_id):
+def rank_pips(kind, first_id, anchor_y=0, y=0):
     rank = KINDS.index(kind) + 1
     pip, gap = 8, 3
     row = rank * pip + (rank - 1) * gap
     return [{"id": first_id + i, "name": "Rank%d" % (i + 1), "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0, 0],
-         "anchoredPosition": [-row / 2 + i * (pip + gap), 0], "sizeDelta": [pip, pip]},
+        {"type": "RectTransform", "anchorMin": [0.5, anchor_y], "anchorMax": [0.5, anchor_y],
+         "pivot": [0, 0], "anchoredPosition": [-row / 2 + i * (pip + gap), y],
+         "sizeDelta": [pip, pip]},
         {"type": "Image", "color": ACCENTS[kind["name"]]}]} for i in range(rank)]
 
 
@@ -280,14 +281,15 @@ def value(kind):
 
 
 def name_tag(kind):
-    text = "%s\n%d hits, %.3g s" % (kind["name"], hits(kind), kind["power"])
+    # Sized for the 720 x 1280 design and scaled with the screen; the rank pips under the name.
     return {"id": 90, "name": "NameTag", "components": [
-        {"type": "Canvas", "renderMode": 1, "followOffset": [0, -0.25, 0], "size": [150, 50]}],
+        {"type": "Canvas", "renderMode": 1, "followOffset": [0, -0.25, 0], "size": [152, 60],
+         "referenceResolution": [720, 1280]}],
         "children": [{"id": 91, "name": "NameTagText", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
              "sizeDelta": [0, 0]},
-            {"type": "Text", "text": text, "fontSize": 20, "color": [1, 1, 1, 1],
-             "alignment": 1}]}] + rank_pips(kind, 92)}
+            {"type": "Text", "text": kind["name"], "fontSize": 26, "color": [1, 1, 1, 1],
+             "alignment": 1}]}] + rank_pips(kind, 92, anchor_y=1, y=-6)}
 
 
 # The lineup: weak kinds in the front row, strong ones behind them, all on one stage.
@@ -367,7 +369,8 @@ def main():
         if kind["name"] in BOSSES:
             write(TEMPLATES / ("%s_boss.json" % stem), fighter(kind, "enemy", boss=True))
         write(TEMPLATES / ("showcase_%s.json" % stem), showcase(kind))
-    update_showcase_view()
+    # The showcase's own view (robot_showcase.json: stage, camera, buttons, texts) is laid out by
+    # hand for the phone sizes now; update_showcase_view() would write its first layout back.
 
 
 if __name__ == "__main__":
