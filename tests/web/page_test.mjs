@@ -271,6 +271,7 @@ test('at 390x844 a merge pulses the hand, and the attack frames every fighter ov
     await frames(15);
   }
   save('battle-390x844.png', await page.screenshot(1 / 3));
+});
 
 // The reset dialog's buttons lie over the settings panel's own; a touch at the centre of each
 // must reach the one that is drawn there.
