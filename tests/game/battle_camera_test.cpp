@@ -13,10 +13,11 @@
 #include "battle/Robot_BattleCamera.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "flow/Robot_UiManager.h"
+#include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/RectTransform.h"
 
 namespace gf::test {
 namespace {
@@ -57,10 +58,17 @@ class BattleCamera : public GameFixture {
         battle = camera->entity().getComponent<Robot_BattleCamera>();
         ASSERT_NE(battle, nullptr);
     }
+    // The player's tap on Attack: the pointer down and up at the button's centre.
     void attack() {
-        Robot_UiManager* ui = Robot_UiManager::Instance.get();
-        ASSERT_NE(ui, nullptr);
-        ui->Robotattack();
+        Entity* button = find("AttackButton");
+        ASSERT_NE(button, nullptr);
+        const Rect r = button->getComponent<RectTransform>()->screenRect(host());
+        const Vec2 at(r.x + r.width / 2, r.y + r.height / 2);
+        host().input().queuePointer(PointerPhase::Down, at);
+        frames(1);
+        host().input().queuePointer(PointerPhase::Up, at);
+        frames(1);
+        ASSERT_TRUE(battle->framing()) << "the tap on Attack did not start the battle";
     }
     std::vector<Entity*> living() const {
         std::vector<Entity*> out;
