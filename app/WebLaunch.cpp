@@ -3,9 +3,12 @@
 
 #include <emscripten.h>
 
+#include <memory>
+
 #include "app/DesktopLaunch.h"
 #include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebLoop.h"
 
 namespace gf {
@@ -20,6 +23,7 @@ int runWeb(const AppOptions& options) {
         emscripten_force_exit(status);  // the page's onExit tells the player
         return status;
     }
+    game.host->addService(std::make_unique<WebHaptics>());
     WebLoop::start(std::move(game.host), std::move(game.backend));
     return 0;
 }

@@ -179,7 +179,8 @@ void Robot_Bots::showHit(Entity& target, Image* victimMeter, float before) {
     }
     // It dies with this hit: sparks in its side's colour where it stood.
     const Color color = victimMeter != nullptr ? victimMeter->color : Color(1.0f);
-    Robot_Feedback::burstAt(host(), target.position() + Vec3(0.0f, 0.5f, 0.0f), color);
+    Robot_Feedback::burstAt(host(), target.position() + Vec3(0.0f, 0.5f, 0.0f), color,
+                            Robot_Feedback::kFallBurst);
 }
 
 void Robot_Bots::Robotmeterchange() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/Robot_BattleCamera.h"
 #include "battle/Robot_Bots.h"
 #include "board/Robot_Merge.h"
 #include "flow/Robot_UiManager.h"
@@ -126,6 +127,8 @@ void Robot_BotsManager::Robotattack() {
     };
     command(playerbots);
     command(enemybots);
+    Robot_BattleCamera::StartOn(host());
+    Robot_AudioManager::Play("march");  // the walk-in before the first hit
 }
 
 void Robot_BotsManager::Robotaddadino() {

@@ -14,6 +14,7 @@
 #include "host/scene/EntityTemplate.h"
 #include "presentation/Robot_AudioManager.h"
 #include "presentation/Robot_Feedback.h"
+#include "presentation/Robot_Haptics.h"
 
 namespace gf {
 
@@ -23,6 +24,7 @@ constexpr float kLiftHeight = 0.55f;
 constexpr float kMergeDropHeight = 0.15f;
 const char* const kPlayerTag = "playerdino";
 const char* const kTileTag = "grid";
+const Color kMergeSparks{1.0f, 0.85f, 0.35f, 1.0f};  // gold: a new, stronger fighter
 
 }  // namespace
 
@@ -150,6 +152,7 @@ void Robot_Merge::press() {
     const Vec3 raised = liftedfrom + Vec3(0.0f, kLiftHeight, 0.0f);
     fighter.setPosition(raised);
     Robot_AudioManager::Play("lift");
+    Robot_Haptics::Pulse(host(), Robot_Haptics::kLift);
     screenPoint = cam->worldToScreenPoint(raised);
     if (Robot_grid* origin = probeTile()) {
         fromlift = origin->entity();
@@ -219,6 +222,9 @@ void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
     host().destroy(lifted);
     Robot_AudioManager::Play("merge");
     Robot_Feedback::of(*merged).popIn();
+    Robot_Feedback::burstAt(host(), at + Vec3(0.0f, 0.4f, 0.0f), kMergeSparks,
+                            Robot_Feedback::kMergeBurst);
+    Robot_Haptics::Pulse(host(), Robot_Haptics::kMerge);
     if (Robot_MergeHint* hint = Robot_MergeHint::instance.get()) {
         hint->merged();
     }

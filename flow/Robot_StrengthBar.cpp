@@ -1,7 +1,8 @@
-// The strength bar: the rosters' values every frame of the build phase (a roster walk, no search).
+// The strength bar: the rosters' values every frame (a roster walk, no search).
 #include "flow/Robot_StrengthBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ void Robot_StrengthBar::declare(TypeDecl<Robot_StrengthBar>& d) {
     d.field("closeText", &Robot_StrengthBar::closeText);
     d.field("weakText", &Robot_StrengthBar::weakText);
     d.field("mergeText", &Robot_StrengthBar::mergeText);
+    d.field("battleText", &Robot_StrengthBar::battleText);
+    d.field("easeSeconds", &Robot_StrengthBar::easeSeconds);
     readOnlyField<float>(d, "share", [](const Robot_StrengthBar& b) { return b.share_; });
 }
 
@@ -48,18 +51,18 @@ bool Robot_StrengthBar::canMerge(const Robot_BotsManager& manager, const Robot_M
 }
 
 void Robot_StrengthBar::onUpdate() {
-    // The attack puts the board away: from then on the battle itself shows who is stronger.
-    const Robot_Merge* board = Robot_Merge::Instance.get();
-    if (board != nullptr && board->gridsurface && !board->gridsurface->activeSelf()) {
-        entity().setActive(false);
-        return;
-    }
     const Robot_BotsManager* manager = Robot_BotsManager::instance.get();
     if (manager == nullptr) {
         return;
     }
     share_ = static_cast<float>(CombatValue::playerShare(CombatValue::army(manager->playerbots),
                                                          CombatValue::army(manager->enemybots)));
+    // The attack puts the board away: from then on the bar follows the fight.
+    const Robot_Merge* board = Robot_Merge::Instance.get();
+    if (board != nullptr && board->gridsurface && !board->gridsurface->activeSelf()) {
+        showBattle(share_, manager->playerbots.size(), manager->enemybots.size());
+        return;
+    }
     if (Image* fill = playerFill.get()) {
         fill->setFillAmount(share_);
     }
@@ -73,6 +76,35 @@ void Robot_StrengthBar::onUpdate() {
         if (text->text() != wanted) {
             text->setText(wanted);
         }
+    }
+}
+
+void Robot_StrengthBar::showBattle(float share, std::size_t players, std::size_t enemies) {
+    const float dt = host().deltaTime();
+    const float follow = easeSeconds > 0.0f ? 1.0f - std::exp(-dt / easeSeconds) : 1.0f;
+    const float next = shown_ < 0.0f ? share : shown_ + (share - shown_) * follow;
+    if (next != shown_) {
+        shown_ = next;
+        if (Image* fill = playerFill.get()) {
+            fill->setFillAmount(shown_);
+        }
+    }
+    const int counts = static_cast<int>(std::min<std::size_t>(players, 9999) * 10000 +
+                                        std::min<std::size_t>(enemies, 9999));
+    if (counts == counted_) {
+        return;
+    }
+    counted_ = counts;
+    std::string text = battleText;
+    auto fill = [&text](const std::string& key, std::size_t n) {
+        if (auto at = text.find(key); at != std::string::npos) {
+            text.replace(at, key.size(), std::to_string(n));
+        }
+    };
+    fill("{player}", players);
+    fill("{enemy}", enemies);
+    if (Text* label_ = label.get()) {
+        label_->setText(text);
     }
 }
 

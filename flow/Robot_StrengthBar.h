@@ -1,6 +1,7 @@
-// The strength bar of a level's build phase: the player's share of the two armies' values from
-// the combat model, shown as a blue part over the enemy's red, and a word on whether the board is
-// ready. It follows every add, buy and merge, and goes once the attack has put the board away.
+// The strength bar: the player's share of the two armies' values from the combat model, shown as
+// a blue part over the enemy's red. In the build phase it follows every add, buy and merge and
+// says whether the board is ready; from the attack on it follows the fight (values shrink with
+// every hit), eases as fighters fall and counts both sides instead.
 #pragma once
 
 #include <string>
@@ -35,12 +36,18 @@ class Robot_StrengthBar : public Component {
     std::string weakText = "Too weak: merge or buy";
     // On the player's first level, while two fighters could still merge, in place of readyText.
     std::string mergeText = "Merge to get stronger";
+    // In the battle: {player} and {enemy} become the fighters left on each side.
+    std::string battleText = "You {player}  vs  {enemy} Enemy";
+    float easeSeconds = 0.3f;  // the bar's follow in the battle
 
   private:
     float share_ = 0.5f;     // shown in dumps
     bool tutorial_ = false;  // the first level ("levelnum" 1)
+    float shown_ = -1.0f;    // the share drawn in the battle; below 0 until the first battle frame
+    int counted_ = -1;       // the counts last written, player * 10000 + enemy
 
     static bool canMerge(const Robot_BotsManager& manager, const Robot_Merge& board);
+    void showBattle(float share, std::size_t players, std::size_t enemies);
 };
 
 }  // namespace gf

@@ -23,6 +23,8 @@
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_Haptics.h"
+#include "presentation/Robot_OutcomeBeat.h"
 
 namespace gf {
 
@@ -207,6 +209,8 @@ void Robot_UiManager::Robotattack() {
 }
 
 Sequence Robot_UiManager::won() {
+    Robot_OutcomeBeat::Play(true);
+    Robot_Haptics::Pulse(host(), Robot_Haptics::kWin);
     co_await wait(0.6f);
     setShown(winpanle, true);
     winShown_ = true;
@@ -231,6 +235,7 @@ Sequence Robot_UiManager::won() {
 
 Sequence Robot_UiManager::Robotfail() {
     Robot_AudioManager::Play("loss");
+    Robot_OutcomeBeat::Play(false);
     co_await wait(0.6f);
     if (!attacked_) {
         readBoardAtAttack();  // a loss without the attack button: the board as it stands

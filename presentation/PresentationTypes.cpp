@@ -4,10 +4,14 @@
 
 #include "host/core/TypeRegistry.h"
 #include "presentation/Robot_AudioManager.h"
+#include "presentation/Robot_BossStage.h"
 #include "presentation/Robot_CameraControll.h"
+#include "presentation/Robot_FadeIn.h"
 #include "presentation/Robot_Feedback.h"
 #include "presentation/Robot_Merge_Controll.h"
+#include "presentation/Robot_OutcomeBeat.h"
 #include "presentation/Robot_Particaleffect.h"
+#include "presentation/Robot_SceneFade.h"
 #include "presentation/Robot_Showcase.h"
 
 namespace gf {
@@ -19,6 +23,10 @@ void registerPresentationTypes(TypeRegistry& types) {
     types.add<Robot_Merge_Controll>("Robot_Merge_Controll");
     types.add<Robot_Showcase>("Robot_Showcase");
     types.add<Robot_Feedback>("Robot_Feedback");
+    types.add<Robot_OutcomeBeat>("Robot_OutcomeBeat");
+    types.add<Robot_BossStage>("Robot_BossStage");
+    types.add<Robot_SceneFade>("Robot_SceneFade");
+    types.add<Robot_FadeIn>("Robot_FadeIn");
 }
 
 }  // namespace gf

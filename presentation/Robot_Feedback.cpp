@@ -105,14 +105,15 @@ void Robot_Feedback::popIn() {
     setEnabled(true);
 }
 
-void Robot_Feedback::burstAt(Host& host, Vec3 at, Color color) {
+void Robot_Feedback::burstAt(Host& host, Vec3 at, Color color, float strength) {
     Entity& e = host.createEntity("Sparks");
     e.setPosition(at);
     auto& sparks = e.addComponent<ParticleSystem>();
-    sparks.count = 26;
-    sparks.speed = 2.8f;
-    sparks.lifetime = 0.45f;
-    sparks.size = 0.13f;
+    const float k = std::sqrt(std::clamp(strength, 0.25f, 4.0f));
+    sparks.count = static_cast<int>(std::lround(26.0f * k * k));
+    sparks.speed = 2.8f * k;
+    sparks.lifetime = 0.45f * k;
+    sparks.size = 0.13f * k;
     sparks.startColor = Color(color.r, color.g, color.b, 1.0f);
     sparks.endColor = Color(color.r, color.g, color.b, 0.0f);
     sparks.play();
@@ -223,13 +224,16 @@ void Robot_Feedback::applyMeter() {
     const float edge = trailFrom_ + (fill - trailFrom_) * eased;
     trailEdge_ = edge;
     auto* rect = trail->getComponent<RectTransform>();
-    // The drained part of the bar: between the new fill and the edge that slides down to it.
+    // The drained part of the bar: between the new fill and the edge that slides down to it, as
+    // parts of the bar (a kind's full meter fills the whole bar).
+    const float fillShare = meter->shareOf(fill);
+    const float edgeShare = meter->shareOf(edge);
     if (meter->fillOrigin == 1) {
-        rect->anchorMin = Vec2(1.0f - edge, 0.0f);
-        rect->anchorMax = Vec2(1.0f - fill, 1.0f);
+        rect->anchorMin = Vec2(1.0f - edgeShare, 0.0f);
+        rect->anchorMax = Vec2(1.0f - fillShare, 1.0f);
     } else {
-        rect->anchorMin = Vec2(fill, 0.0f);
-        rect->anchorMax = Vec2(edge, 1.0f);
+        rect->anchorMin = Vec2(fillShare, 0.0f);
+        rect->anchorMax = Vec2(edgeShare, 1.0f);
     }
 }
 

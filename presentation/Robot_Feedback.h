@@ -36,7 +36,11 @@ class Robot_Feedback : public Component {
     void popIn();
 
     // A burst of `color` sparks at `at`, gone (with its entity) after its lifetime.
-    static void burstAt(Host& host, Vec3 at, Color color);
+    // Sparks flying from `at`; `strength` above 1 makes more of them, faster and longer lived (a
+    // fall: kFallBurst).
+    static void burstAt(Host& host, Vec3 at, Color color, float strength = 1.0f);
+    static constexpr float kFallBurst = 1.8f;
+    static constexpr float kMergeBurst = 1.4f;
 
     bool flashing() const { return flash_ > 0.0f; }
     float flashAmount() const;  // 1 at the hit, 0 once over

@@ -476,6 +476,7 @@ bool Host::loadSceneFile(const std::string& file, int index) {
     }
     completeDestructions();
     activeScene_ = index;
+    ++sceneLoads_;
     std::vector<Entity*> adopted;
     for (auto& root : built) {
         Entity& ref = *root;

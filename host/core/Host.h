@@ -111,6 +111,8 @@ class Host {
     // Loads at the end of the current frame (what the game calls).
     void requestSceneLoad(int index) { pendingLoad_ = index; }
     int activeSceneIndex() const { return activeScene_; }
+    // How many scenes have loaded in this run: a restart of the same index counts too.
+    int sceneLoads() const { return sceneLoads_; }
 
     // --- entities ---
     Entity& createEntity(std::string name, Entity* parent = nullptr);
@@ -223,6 +225,7 @@ class Host {
 
     std::map<int, std::string> sceneTable_;
     int activeScene_ = -1;
+    int sceneLoads_ = 0;
     std::optional<int> pendingLoad_;
     std::vector<std::unique_ptr<Entity>> sceneRoots_;
     std::vector<std::unique_ptr<Entity>> survivorRoots_;

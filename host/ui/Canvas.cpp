@@ -16,14 +16,31 @@ void Canvas::declare(TypeDecl<Canvas>& d) {
     d.field("size", &Canvas::size);
     d.field("sortingOrder", &Canvas::sortingOrder);
     d.field("referenceResolution", &Canvas::referenceResolution);
+    d.field("worldScale", &Canvas::worldScale);
 }
 
 float Canvas::scaleFactor() const {
+    if (renderMode == CanvasRenderMode::WorldSpace && worldScale > 0.0f) {
+        return depthScale();
+    }
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
         return 1.0f;
     }
     Vec2 screen = host().screenSize();
     float k = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    return std::isfinite(k) && k > 0.0f ? k : 1.0f;
+}
+
+float Canvas::depthScale() const {
+    const Camera* cam = Camera::main(host());
+    if (cam == nullptr || !std::isfinite(worldScale)) {
+        return 1.0f;
+    }
+    const float depth = cam->worldToScreenPoint(entity().position() + followOffset).z;
+    const float fov = std::clamp(cam->fieldOfView, 0.01f, 179.0f);
+    const float focal = host().screenSize().y / (2.0f * std::tan(glm::radians(fov) * 0.5f));
+    // Behind the camera or on its plane the canvas is not drawn; any finite factor will do.
+    const float k = depth > 1e-3f ? worldScale * focal / depth : 1.0f;
     return std::isfinite(k) && k > 0.0f ? k : 1.0f;
 }
 

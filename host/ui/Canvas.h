@@ -28,8 +28,13 @@ class Canvas : public Component {
     Vec2 size{100.0f, 20.0f};  // world space only, pixels
     int sortingOrder = 0;      // canvases draw in ascending order, ties in hierarchy order
     Vec2 referenceResolution{0.0f, 0.0f};  // pixels; zero: no scaling
+    // World space only: world units per canvas pixel. Above zero the canvas is drawn at the size
+    // its `size` would have standing in the scene, so it shrinks with distance like the entity it
+    // follows; zero keeps `size` in screen pixels.
+    float worldScale = 0.0f;
 
-    // 1 without a reference resolution, else min(screen / referenceResolution).
+    // 1 without a reference resolution, else min(screen / referenceResolution); for a world-space
+    // canvas with a worldScale, the screen pixels per canvas pixel at its depth.
     float scaleFactor() const;
     // The scale of the nearest canvas at or above `e` (1 outside any canvas).
     static float scaleOf(const Entity& e);
@@ -38,6 +43,9 @@ class Canvas : public Component {
     Rect screenRect() const;
     // False for a world-space canvas behind the main camera, or with no main camera.
     bool visible() const;
+
+  private:
+    float depthScale() const;
 };
 
 template <>

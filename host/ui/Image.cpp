@@ -13,21 +13,29 @@ void Image::declare(TypeDecl<Image>& d) {
         [](Image& i, float v) { i.setFillAmount(v); });
     d.field("fillMethod", &Image::fillMethod);
     d.field("fillOrigin", &Image::fillOrigin);
+    d.field("fillRange", &Image::fillRange);
 }
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
+float Image::shareOf(float amount) const {
+    // A range that is not a positive number draws the fill amount as it is.
+    const float share = fillRange > 0.0f && std::isfinite(fillRange) ? amount / fillRange : amount;
+    return std::isnan(share) ? 0.0f : std::clamp(share, 0.0f, 1.0f);
+}
+
 Rect Image::filledRect(Rect full) const {
     Rect r = full;
+    const float share = drawnShare();
     if (fillMethod == FillMethod::Horizontal) {
-        r.width = full.width * fillAmount_;
+        r.width = full.width * share;
         if (fillOrigin == 1) {
             r.x = full.x + full.width - r.width;
         }
     } else {
-        r.height = full.height * fillAmount_;
+        r.height = full.height * share;
         if (fillOrigin != 1) {
             r.y = full.y + full.height - r.height;  // from the bottom (screen y grows down)
         }

@@ -20,13 +20,18 @@ class Image : public Component {
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from
     // the top.
     int fillOrigin = 0;
+    // The fill amount drawn as the whole rectangle: a meter whose full value is below 1 still
+    // reads as full. Only the drawing uses it; fillAmount keeps its own value.
+    float fillRange = 1.0f;
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);  // clamped to 0..1; NaN reads as 0
     void setColor(Color c) { color = c; }
 
-    // The filled part of `full` (the image's whole rectangle).
+    // The filled part of `full` (the image's whole rectangle): fillAmount / fillRange of it.
     Rect filledRect(Rect full) const;
+    float drawnShare() const { return shareOf(fillAmount_); }  // 0..1 of the rectangle filled
+    float shareOf(float amount) const;  // the part of the rectangle that `amount` would fill
 
   private:
     float fillAmount_ = 1.0f;

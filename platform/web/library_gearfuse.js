@@ -2,6 +2,14 @@
 // sound that may only start after the player's first touch, the first drawn frame and the scene
 // shown.
 mergeInto(LibraryManager.library, {
+  // A haptic pulse (platform/web/WebHaptics.cpp). Browsers without vibration, or that refuse it
+  // before the player's first touch, do nothing.
+  gearfuse_vibrate: function(milliseconds) {
+    if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
+      try { navigator.vibrate(milliseconds); } catch (e) { /* not allowed here: no pulse */ }
+    }
+  },
+
   // Copies the page's /prefs folder into IndexedDB. IDBFS writes every change of a sync in one
   // transaction, so the store's atomic replace of its file stays atomic there. A sync asked for
   // while one runs goes after it.

@@ -36,7 +36,8 @@ std::vector<Step> level() {
         {"click", [](Script& s) { s.press("AddButton"); }},
         {"click", [](Script& s) { s.press("AddButton"); }},
         {"purchase", [](Script& s) { s.press("BuyButton"); }},
-        {"click", [](Script& s) { s.press("AttackButton"); }},
+        // The attack's click is heard inside the march of the walk-in, which runs longest.
+        {"march", [](Script& s) { s.press("AttackButton"); }},
         {"hit", [](Script& s) { s.waitFor("MeterTrail", 3000); }},  // the first hit's meter
         {"pop",
          [](Script& s) { s.waitFor("WinBurst", "ParticleSystem", "isPlaying", true, 6000); }},

@@ -1,5 +1,6 @@
 // The strength bar of the build phase: the player's share of the armies' combat values, the word
-// on whether the board is ready, following adds and merges, and gone once the attack starts.
+// on whether the board is ready, following adds and merges; in the battle both sides' counts and a
+// share that eases down as the player's fighters fall.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -102,11 +103,22 @@ TEST_F(StrengthBar, OnTheFirstLevelAsksForAMergeUntilNoneIsLeft) {
     EXPECT_EQ(word(), shown() >= bar->readyShare ? bar->readyText : bar->closeText);
 }
 
-TEST_F(StrengthBar, GoesWhenTheAttackPutsTheBoardAway) {
-    ASSERT_TRUE(find("StrengthBar")->activeInHierarchy());
+TEST_F(StrengthBar, FollowsTheBattleWithBothSidesCounts) {
     ui->Robotattack();
     frames(1);
-    EXPECT_EQ(find("StrengthBar"), nullptr);  // not shown: no active entity of that name
+    ASSERT_TRUE(find("StrengthBar")->activeInHierarchy());
+    EXPECT_EQ(word(), "You 3  vs  3 Enemy");
+    // A fallen player fighter: the count drops at once, the bar eases to the new share.
+    Entity* fallen = manager->playerbots.front().get();
+    Robot_BotsManager::removeFrom(manager->playerbots, *fallen);
+    host().destroy(*fallen);
+    frames(1);
+    EXPECT_EQ(word(), "You 2  vs  3 Enemy");
+    const float target = static_cast<float>(expectedShare());
+    const float first = shown();
+    EXPECT_GT(first, target + 1e-3f);
+    seconds(1.5);  // before the armies meet
+    EXPECT_NEAR(shown(), static_cast<float>(expectedShare()), 5e-3f);
 }
 
 }  // namespace

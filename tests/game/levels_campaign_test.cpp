@@ -3,6 +3,7 @@
 // merging wherever a merge was made. Then the ladder itself: one fighter of a kind beats two of
 // the kind below, on either side. Every battle runs in simulated frames, never in wall time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

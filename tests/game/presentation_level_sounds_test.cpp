@@ -67,7 +67,7 @@ TEST_F(LevelSounds, EachActionOfAPlayedLevelIsHeardWhenItHappens) {
     pressButton("BuyButton");
     EXPECT_EQ(played(), Names{"purchase"});
     pressButton("AttackButton");
-    EXPECT_EQ(played(), Names{"click"});
+    EXPECT_EQ(played(), (Names{"click", "march"}));  // the button, then the walk-in
 
     // The battle: hits, and the pop in the frame the last enemy falls.
     Names battle;

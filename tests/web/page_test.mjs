@@ -308,6 +308,44 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
   }
 });
 
+test('at 390x844 a merge pulses the hand, and the attack frames every fighter over the arena', async () => {
+  await open(390, 844, 3, '?scene=1');
+  await frames(30);  // the fade from black is over
+  await page.evaluate(`window.gearfusePulses = [];
+    navigator.vibrate = (ms) => { window.gearfusePulses.push(ms); return true; }; true`);
+  await mouseDrag(await probe('PlayerScout1'), await probe('PlayerScout2'));
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Brawler'])).error",
+                     30, 'the merged brawler');
+  const pulses = await page.evaluate('window.gearfusePulses');
+  assert.ok(pulses.length >= 2, `a lift and a merge pulse, got ${JSON.stringify(pulses)}`);
+
+  assert.ok((await probe('Arena')).error, 'the arena before the attack');
+  const attack = await probe('AttackButton');
+  const [x, y, w, h] = attack.rect;
+  await tap({ x: x + w / 2, y: y + h / 2 });
+  await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Arena'])).error",
+                     30, 'the arena floor');
+  await frames(45);  // the camera's ease onto the fight
+  assert.ok((await probe('BoardBase')).error, 'the board slab stays in the battle');
+  // However far the fight has gone by each look, the camera keeps every fighter left on screen,
+  // below the labels.
+  const names = ['PlayerBrawler', 'Brawler', 'EnemyScout1', 'EnemyScout2', 'EnemyScout3'];
+  for (let look = 0; look < 4; ++look) {
+    let seen = 0;
+    for (const name of names) {
+      const at = await probe(name);
+      if (at.error) continue;  // fallen already
+      seen += 1;
+      assert.ok(inside(at, 390, 844) && at.y > 844 * 0.15,
+                `${name} off the battle view at look ${look}: ${JSON.stringify(at)}`);
+    }
+    if (look === 0) assert.ok(seen >= 3, `only ${seen} fighters on the field`);
+    if (seen === 0) break;  // the fight is over
+    await frames(15);
+  }
+  save('battle-390x844.png', await page.screenshot(1 / 3));
+});
+
 // The reset dialog's buttons lie over the settings panel's own; a touch at the centre of each
 // must reach the one that is drawn there.
 test('the reset dialog answers touches where its buttons are drawn (390x844 at 3x)', async () => {

@@ -19,6 +19,16 @@ TREADS = [
     ("RightTread", "box", [0.16, 0.2, 0.7], [0.3, 0.1, 0], None, "joint"),
 ]
 
+# Each kind's own accent (its trim and its rank pips), the same on both sides: the side shows in
+# the metal and the meter, the kind in the accent, the silhouette and the number of pips.
+ACCENTS = {
+    "Scout": [0.55, 0.92, 0.32, 1.0], "Brawler": [1.0, 0.56, 0.16, 1.0],
+    "Striker": [1.0, 0.86, 0.2, 1.0], "Crusher": [0.68, 0.42, 0.98, 1.0],
+    "Warden": [0.2, 0.86, 0.8, 1.0], "Titan": [0.98, 0.32, 0.68, 1.0],
+}
+# Bosses (the crusher of level 7, the titan of level 14) stand this much larger than their kind.
+BOSSES = {"Crusher": 1.45, "Titan": 1.3}
+
 KINDS = [
     {
         "name": "Scout", "meter": 0.3, "power": 1.65, "scale": 0.74,
@@ -59,6 +69,7 @@ KINDS = [
             ("Eye", "box", [0.3, 0.07, 0.03], [0, 1.12, 0.19], None, "eye"),
             ("CannonL", "cylinder", [0.14, 0.55, 0.14], [-0.46, 0.66, 0.16], [90, 0, 0], "joint"),
             ("CannonR", "cylinder", [0.14, 0.55, 0.14], [0.46, 0.66, 0.16], [90, 0, 0], "joint"),
+            ("Roller", "cylinder", [0.3, 0.96, 0.3], [0, 0.16, 0.46], [0, 0, 90], "trim"),
             ("LeftTread", "box", [0.2, 0.24, 0.78], [-0.32, 0.12, 0], None, "joint"),
             ("RightTread", "box", [0.2, 0.24, 0.78], [0.32, 0.12, 0], None, "joint"),
         ],
@@ -73,7 +84,7 @@ KINDS = [
             ("Blade", "cylinder", [0.12, 0.7, 0.12], [0.5, 0.58, 0.26], [90, 0, 0], "joint"),
             ("Head", "sphere", [0.36, 0.36, 0.36], [0, 1.22, 0.03], None, "metal"),
             ("Eye", "box", [0.26, 0.07, 0.03], [0, 1.24, 0.2], None, "eye"),
-            ("Crest", "box", [0.06, 0.22, 0.36], [0, 1.44, 0], None, "trim"),
+            ("Crest", "box", [0.06, 0.22, 0.48], [0, 1.44, 0], None, "trim"),
             ("LeftTread", "box", [0.2, 0.26, 0.8], [-0.32, 0.13, 0], None, "joint"),
             ("RightTread", "box", [0.2, 0.26, 0.8], [0.32, 0.13, 0], None, "joint"),
         ],
@@ -107,6 +118,10 @@ SIDES = {
               "trim": "materials/enemy_trim.json"},
 }
 SHARED = {"joint": "materials/joint.json", "eye": "materials/eye.json"}
+
+
+def accent_material(kind):
+    return "materials/accent_%s.json" % kind["name"].lower()
 # The showcase dyes its models in the player's blue (Robot_Merge_Controll.teamColor).
 SHOWCASE_BLUE = [0.35, 0.58, 0.95, 1.0]
 
@@ -138,24 +153,50 @@ def animator():
         {"name": "Idle", "conditions": {}, "motion": "Idle"}]}
 
 
-def meter_canvas(kind, canvas_id, meter_id):
-    # The meter floats a little above the head; stronger kinds get a longer bar.
-    width = 56 + 6 * KINDS.index(kind)
+# Bars are sized in the scene (a canvas pixel is BAR_UNIT world units) so that they shrink with
+# distance like the fighters; a bar's length grows with the kind's full meter and its fill shows
+# the share left, so a fresh fighter of any kind shows a full bar.
+BAR_UNIT = 0.01
+BAR_GAP = 0.12  # above the head
+
+
+def bar_width(kind):
+    return round(24 + 60 * kind["meter"])
+
+
+def rank_pips(kind, first_id, anchor_y=0, y=0):
+    rank = KINDS.index(kind) + 1
+    pip, gap = 8, 3
+    row = rank * pip + (rank - 1) * gap
+    return [{"id": first_id + i, "name": "Rank%d" % (i + 1), "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, anchor_y], "anchorMax": [0.5, anchor_y],
+         "pivot": [0, 0], "anchoredPosition": [-row / 2 + i * (pip + gap), y],
+         "sizeDelta": [pip, pip]},
+        {"type": "Image", "color": ACCENTS[kind["name"]]}]} for i in range(rank)]
+
+
+def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
+    # Rank pips in the kind's accent on top, the bar under them.
     back = {"id": meter_id - 1, "name": "MeterBack", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "RectTransform", "anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Image", "color": [0.1, 0.1, 0.12, 0.85]}]}
     meter = {"id": meter_id, "name": "Meter", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2, -2]},
-        {"type": "Image", "color": [1, 1, 1, 1], "fillAmount": kind["meter"]}]}
+        {"type": "RectTransform", "anchorMin": [0, 0.55], "anchorMax": [1, 1],
+         "sizeDelta": [-2, -2]},
+        {"type": "Image", "color": [1, 1, 1, 1], "fillAmount": kind["meter"],
+         "fillRange": kind["meter"]}]}
+    top = model_top(kind) * scale
     return {"id": canvas_id, "name": "MeterCanvas", "components": [
-        {"type": "Canvas", "renderMode": 1,
-         "followOffset": [0, round(model_top(kind) + 0.3, 2), 0], "size": [width, 9]}],
-        "children": [back, meter]}
+        {"type": "Canvas", "renderMode": 1, "worldScale": round(BAR_UNIT * scale, 4),
+         "followOffset": [0, round(top + BAR_GAP + 0.1 * scale, 2), 0],
+         "size": [bar_width(kind), 20]}],
+        "children": [back, meter] + rank_pips(kind, 110)}
 
 
-def fighter(kind, side):
-    s = kind["scale"]
-    materials = dict(SHARED, metal=SIDES[side]["metal"], trim=SIDES[side]["trim"])
+def fighter(kind, side, boss=False):
+    grow = BOSSES[kind["name"]] if boss else 1.0
+    s = kind["scale"] * grow
+    materials = dict(SHARED, metal=SIDES[side]["metal"], trim=accent_material(kind))
     parts = [part_entity(p, 4 + i, s, materials, i == 0) for i, p in enumerate(kind["parts"])]
     rig = {"id": 3, "name": "Rig", "components": [animator()], "children": parts}
     return {
@@ -165,10 +206,12 @@ def fighter(kind, side):
              "canvasformeter": 99},
             # The same box for every kind: the board's tile probe needs its top above +0.55.
             {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.8, 1.0, 0.8]},
-            {"type": "NavMeshAgent", "speed": 1.0, "avoidance": True, "radius": 0.4},
+            {"type": "NavMeshAgent", "speed": 1.0, "avoidance": True,
+             "radius": 0.46 if boss else 0.4},
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
-        "children": [{"id": 2, "name": "Model", "children": [rig]}, meter_canvas(kind, 99, 101)],
+        "children": [{"id": 2, "name": "Model", "children": [rig]},
+                     meter_canvas(kind, 99, 101, grow)],
     }
 
 
@@ -179,7 +222,7 @@ def keys(times_values):
 def showcase(kind):
     s = kind["scale"]
     paint = "materials/showcase_paint.json"
-    materials = {"metal": paint, "trim": paint, "joint": "materials/joint.json",
+    materials = {"metal": paint, "trim": accent_material(kind), "joint": "materials/joint.json",
                  "eye": "materials/eye.json"}
     body_parts, chassis_parts = [], []
     for i, p in enumerate(kind["parts"]):
@@ -238,14 +281,15 @@ def value(kind):
 
 
 def name_tag(kind):
-    text = "%s\n%d hits, %.3g s" % (kind["name"], hits(kind), kind["power"])
+    # Sized for the 720 x 1280 design and scaled with the screen; the rank pips under the name.
     return {"id": 90, "name": "NameTag", "components": [
-        {"type": "Canvas", "renderMode": 1, "followOffset": [0, -0.25, 0], "size": [150, 50]}],
+        {"type": "Canvas", "renderMode": 1, "followOffset": [0, -0.25, 0], "size": [152, 60],
+         "referenceResolution": [720, 1280]}],
         "children": [{"id": 91, "name": "NameTagText", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
              "sizeDelta": [0, 0]},
-            {"type": "Text", "text": text, "fontSize": 20, "color": [1, 1, 1, 1],
-             "alignment": 1}]}]}
+            {"type": "Text", "text": kind["name"], "fontSize": 26, "color": [1, 1, 1, 1],
+             "alignment": 1}]}] + rank_pips(kind, 92, anchor_y=1, y=-6)}
 
 
 # The lineup: weak kinds in the front row, strong ones behind them, all on one stage.
@@ -309,13 +353,24 @@ def write(path, data):
     path.write_text(json.dumps(data, indent=2) + "\n")
 
 
+def write_accent(kind):
+    c = ACCENTS[kind["name"]]
+    write(pathlib.Path("assets") / accent_material(kind), {
+        "name": "accent_" + kind["name"].lower(), "colors": {"_Color": c, "_DyeColor": c},
+        "shading": "lit"})
+
+
 def main():
     for kind in KINDS:
         stem = kind["name"].lower()
+        write_accent(kind)
         for side in SIDES:
             write(TEMPLATES / ("%s_%s.json" % (stem, side)), fighter(kind, side))
+        if kind["name"] in BOSSES:
+            write(TEMPLATES / ("%s_boss.json" % stem), fighter(kind, "enemy", boss=True))
         write(TEMPLATES / ("showcase_%s.json" % stem), showcase(kind))
-    update_showcase_view()
+    # The showcase's own view (robot_showcase.json: stage, camera, buttons, texts) is laid out by
+    # hand for the phone sizes now; update_showcase_view() would write its first layout back.
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ import gen_kinds  # noqa: E402
 SCENES = pathlib.Path("assets/scenes")
 KINDS = [k["name"] for k in gen_kinds.KINDS]
 VALUE = {k["name"]: gen_kinds.value(k) for k in gen_kinds.KINDS}
-TOP = {k["name"]: gen_kinds.model_top(k) + 0.3 for k in gen_kinds.KINDS}  # meter height
+TOP = {k["name"]: gen_kinds.model_top(k) + gen_kinds.BAR_GAP + 0.2
+       for k in gen_kinds.KINDS}  # the rank pips' top
 S, B, R, C, W, T = KINDS  # Scout, Brawler, Striker, Crusher, Warden, Titan
 
 # Tiles in child order: the front row (nearest the enemy) first, left to right.
@@ -77,12 +78,12 @@ LEVELS = [
      "enemies": flanks(B, 2, 2.4, x=2.4, gap=1.9)},
     {"title": "a guard around a striker", "price": 50,
      "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (B, 3),
-     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.0)},
+     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.4)},
     {"title": "two wedges", "price": 60,
      "player": [(R, 1), (B, 0), (B, 2)], "grant": (B, 3),
      "enemies": [(R, -1.8, 2.3), (B, -2.6, 3.9), (B, -1.0, 3.9),
                  (R, 1.8, 2.3), (B, 1.0, 3.9), (B, 2.6, 3.9), (R, 0.0, 5.2)]},
-    {"title": "boss: the crusher", "price": 60,
+    {"title": "boss: the crusher", "price": 60, "boss": C,
      "player": [(R, 0), (R, 1), (B, 2)], "grant": (B, 4),
      "enemies": [(C, 0.0, 2.4), (B, -1.6, 3.4), (B, 1.6, 3.4), (B, -2.8, 2.6), (B, 2.8, 2.6),
                  (S, 0.0, 4.4)]},
@@ -107,9 +108,9 @@ LEVELS = [
      "player": [(W, 1), (C, 0), (C, 2)], "grant": (B, 4),
      "enemies": [(W, 0.0, 5.4), (B, -1.4, 2.2), (B, 1.4, 2.2), (C, 0.0, 3.2), (W, -2.6, 3.8),
                  (W, 2.6, 3.8)]},
-    {"title": "boss: the titan", "price": 80,
+    {"title": "boss: the titan", "price": 80, "boss": T,
      "player": [(W, 0), (W, 1), (C, 2)], "grant": (C, 1),
-     "enemies": [(T, 0.0, 4.6), (R, -2.0, 2.8), (R, 2.0, 2.8)]},
+     "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8)]},
 ]
 
 # The portrait screen's camera (the scene's Main Camera) and where the level UI draws.
@@ -133,13 +134,14 @@ def screen(x, y, z):
     return (nx + 1) / 2 * WIDTH, (1 - ny) / 2 * HEIGHT
 
 
-def footprint(kind, x, z):
+def footprint(kind, x, z, boss=False):
     """Screen box of a fighter from its feet to its meter, as wide as its model."""
     s = next(k["scale"] for k in gen_kinds.KINDS if k["name"] == kind)
-    half = 0.45 * s
+    half = 0.45 * s * (gen_kinds.BOSSES[kind] if boss else 1.0)
     left, bottom = screen(x - half, 0, z)
     right, _ = screen(x + half, 0, z)
-    _, top = screen(x, TOP[kind] + 0.08, z)
+    top_of = TOP[kind] * (gen_kinds.BOSSES[kind] if boss else 1.0)
+    _, top = screen(x, top_of + 0.08, z)
     return left, top, right, bottom
 
 
@@ -147,7 +149,7 @@ def check(n, level):
     problems = []
     boxes = []
     for kind, x, z in level["enemies"]:
-        l, t, r, b = footprint(kind, x, z)
+        l, t, r, b = footprint(kind, x, z, level.get("boss") == kind)
         if t < TITLE_BOTTOM or b > BOARD_TOP or l < SIDE_MARGIN or r > WIDTH - SIDE_MARGIN:
             problems.append("%s at (%s, %s) leaves the field" % (kind, x, z))
         boxes.append((kind, x, z, l, t, r, b))
@@ -168,20 +170,88 @@ def check(n, level):
     return not problems
 
 
-def entity(ident, kind, side, index, x, z, alone):
+def entity(ident, kind, side, index, x, z, alone, boss=False):
     # "PlayerBrawler" when it is the only one of its kind on its side, else "PlayerScout2".
     number = "" if alone else str(index)
-    return {"id": ident, "template": "templates/%s_%s.json" % (kind.lower(), side),
+    stem = "boss" if boss else side
+    return {"id": ident, "template": "templates/%s_%s.json" % (kind.lower(), stem),
             "name": "%s%s%s" % ("Player" if side == "player" else "Enemy", kind, number),
             "position": [x, 0, z], "rotation": [0, 0 if side == "player" else 180, 0]}
 
 
+# The battle's view: the camera's framing and the arena floor that replaces the board's slab.
+BATTLE_CAMERA = {"type": "Robot_BattleCamera", "pitch": 68, "easeSeconds": 0.5,
+                 "followSeconds": 0.2, "margin": 0.45, "frameTop": 0.2, "frameBottom": 0.08,
+                 "frameSide": 0.04, "closest": 4.5, "buildOnly": [4], "battleOnly": [6]}
+ARENA = {"id": 6, "name": "Arena", "active": False, "position": [0, -0.1, 1.0], "children": [
+    {"id": 30, "name": "ArenaEdge", "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [15.0, 0.04, 15.0],
+         "material": "materials/arena_edge.json"}]},
+    {"id": 31, "name": "ArenaFloor", "position": [0, 0.01, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [14.2, 0.04, 14.2],
+         "material": "materials/arena_floor.json"}]},
+    {"id": 32, "name": "ArenaCentre", "position": [0, 0.02, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [2.6, 0.04, 2.6],
+         "material": "materials/arena_line.json"}]},
+    {"id": 33, "name": "ArenaInner", "position": [0, 0.025, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cylinder", "size": [2.3, 0.04, 2.3],
+         "material": "materials/arena_floor.json"}]},
+    {"id": 34, "name": "ArenaLine", "position": [0, 0.022, 0], "components": [
+        {"type": "MeshRenderer", "shape": "box", "size": [14.0, 0.04, 0.12],
+         "material": "materials/arena_line.json"}]}]}
+
+
+def add_battle_view(entities):
+    camera = next(e for e in entities if e.get("name") == "Main Camera")
+    camera["components"] = [c for c in camera["components"]
+                            if c["type"] != "Robot_BattleCamera"] + [BATTLE_CAMERA]
+    out = [e for e in entities if e.get("id") != ARENA["id"]]
+    out.insert(next(i for i, e in enumerate(out) if e.get("id") == 4) + 1, ARENA)
+    return out
+
+
+def boss_stage(boss_id, kind):
+    """The boss's banner at the level's start and the screen-edge flash on its hits."""
+    def rect(anchor_min, anchor_max, position, size, pivot=(0, 0)):
+        return {"type": "RectTransform", "anchorMin": anchor_min, "anchorMax": anchor_max,
+                "pivot": list(pivot), "anchoredPosition": position, "sizeDelta": size}
+    red = [0.95, 0.12, 0.1, 0.0]
+    edges = [
+        (41, "EdgeTop", rect([0, 0], [1, 0], [0, 0], [0, 26])),
+        (42, "EdgeBottom", rect([0, 1], [1, 1], [0, 0], [0, 26], (0, 1))),
+        (43, "EdgeLeft", rect([0, 0], [0, 1], [0, 0], [26, 0])),
+        (44, "EdgeRight", rect([1, 0], [1, 1], [0, 0], [26, 0], (1, 0))),
+    ]
+    banner = {"id": 46, "name": "BossBanner", "components": [
+        rect([0.5, 0.5], [0.5, 0.5], [-320, 180], [640, 150]),
+        {"type": "Image", "color": [0.12, 0.04, 0.06, 0.82]}], "children": [
+        {"id": 47, "name": "BossBannerTitle", "components": [
+            rect([0, 0], [1, 0], [0, 8], [0, 40]),
+            {"type": "Text", "text": "BOSS", "fontSize": 30, "color": [1, 0.55, 0.45, 1],
+             "alignment": 1}]},
+        {"id": 48, "name": "BossBannerName", "components": [
+            rect([0, 0], [1, 0], [0, 52], [0, 80]),
+            {"type": "Text", "text": "The %s" % kind, "fontSize": 64, "color": [1, 1, 1, 1],
+             "alignment": 1}]}]}
+    return {"id": 40, "name": "BossStage", "components": [
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 20,
+         "referenceResolution": [720, 1280]},
+        {"type": "Robot_BossStage", "boss": boss_id, "banner": 46,
+         "edges": [e[0] for e in edges], "bannerSeconds": 2.2, "flashSeconds": 0.25}],
+        "children": [{"id": i, "name": n, "active": False,
+                      "components": [r, {"type": "Image", "color": red}]}
+                     for i, n, r in edges] + [banner]}
+
+
 def build(base, level):
     scene = json.loads(json.dumps(base))
-    run_wide = ("templates/sound_manager.json", "templates/particle_burst.json")
+    run_wide = ("templates/sound_manager.json", "templates/particle_burst.json",
+                "templates/scene_fade.json")
     entities = [e for e in scene["entities"]
-                if not e.get("template", "").endswith(("_player.json", "_enemy.json")) and
-                e.get("template") not in run_wide]
+                if not e.get("template", "").endswith(("_player.json", "_enemy.json",
+                                                       "_boss.json")) and
+                e.get("template") not in run_wide and e.get("name") != "BossStage"]
+    entities = add_battle_view(entities)
     for e in entities:
         for c in e.get("components", []):
             if c.get("type") == "Robot_Merge":
@@ -202,7 +272,10 @@ def build(base, level):
     for kind, x, z in level["enemies"]:
         counts[kind] = counts.get(kind, 0) + 1
         alone = sum(1 for k, _, _ in level["enemies"] if k == kind) == 1
-        entities.append(entity(ident, kind, "enemy", counts[kind], x, z, alone))
+        boss = level.get("boss") == kind
+        entities.append(entity(ident, kind, "enemy", counts[kind], x, z, alone, boss))
+        if boss:
+            entities.append(boss_stage(ident, kind))
         ident += 1
     # The run-wide sound manager and win burst: the menu brings them on a normal start; a level
     # started on its own gets them here (a second copy removes itself).
