@@ -142,6 +142,7 @@ class Entity final : public Object {
 
   private:
     friend class Host;
+    friend class RootList;
     void runCreationHooks();  // for this entity and its descendants that are active in hierarchy
     void refreshActive();     // recomputes the cached flag here and below, after a change
 
@@ -159,6 +160,7 @@ class Entity final : public Object {
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     Entity* parent_ = nullptr;
+    std::size_t rootSlot_ = static_cast<std::size_t>(-1);  // place in the host's RootList
     // Where this entity last went into the host's change journal (see Host::noteEntityChanged).
     std::uint64_t journalSeq_ = 0;  // its last entry's number + 1, 0 for none
     std::vector<std::unique_ptr<Entity>> children_;
