@@ -159,8 +159,8 @@ class Entity final : public Object {
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint32_t rootSlot_ = 0xffffffffu;  // place in the host's RootList (fills padding)
     Entity* parent_ = nullptr;
-    std::size_t rootSlot_ = static_cast<std::size_t>(-1);  // place in the host's RootList
     // Where this entity last went into the host's change journal (see Host::noteEntityChanged).
     std::uint64_t journalSeq_ = 0;  // its last entry's number + 1, 0 for none
     std::vector<std::unique_ptr<Entity>> children_;

@@ -1,18 +1,20 @@
 // Root entities in order with O(1) removal.
 #include "host/core/RootList.h"
 
+#include <cstdint>
+
 #include "host/core/Entity.h"
 
 namespace gf {
 
 namespace {
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoSlot = 0xffffffffu;
 }
 
 RootList::~RootList() = default;
 
 void RootList::push(std::unique_ptr<Entity> root) {
-    root->rootSlot_ = items_.size();
+    root->rootSlot_ = static_cast<std::uint32_t>(items_.size());
     items_.push_back(std::move(root));
     ++count_;
 }
@@ -52,7 +54,7 @@ void RootList::compact() {
     std::size_t next = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i]) {
-            items_[i]->rootSlot_ = next;
+            items_[i]->rootSlot_ = static_cast<std::uint32_t>(next);
             if (i != next) {
                 items_[next] = std::move(items_[i]);
             }
