@@ -140,7 +140,7 @@ void Entity::setParent(Entity* parent) {
     if (parent != nullptr) {
         parent->children_.push_back(std::move(self));
     } else {
-        host_->sceneRoots_.push_back(std::move(self));
+        host_->sceneRoots_.push(std::move(self));
     }
     refreshActive();
     setPosition(pos);

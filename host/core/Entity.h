@@ -142,6 +142,7 @@ class Entity final : public Object {
 
   private:
     friend class Host;
+    friend class RootList;
     void runCreationHooks();  // for this entity and its descendants that are active in hierarchy
     void refreshActive();     // recomputes the cached flag here and below, after a change
 
@@ -158,6 +159,7 @@ class Entity final : public Object {
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint32_t rootSlot_ = 0xffffffffu;  // place in the host's RootList (fills padding)
     Entity* parent_ = nullptr;
     // Where this entity last went into the host's change journal (see Host::noteEntityChanged).
     std::uint64_t journalSeq_ = 0;  // its last entry's number + 1, 0 for none

@@ -22,9 +22,9 @@ Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed
 Host::~Host() {
     tearingDown_ = true;
     scheduler_.clear();
-    auto destroyAll = [this](std::vector<std::unique_ptr<Entity>>& roots) {
+    auto destroyAll = [this](RootList& roots) {
         while (!roots.empty()) {
-            destroyNow(*roots.back());
+            destroyNow(roots.back());
         }
     };
     destroyAll(sceneRoots_);
@@ -266,7 +266,7 @@ Entity& Host::createEntity(std::string name, Entity* parent) {
         parent->children_.push_back(std::move(e));
         ref.live_ = parent->live_;
     } else {
-        sceneRoots_.push_back(std::move(e));
+        sceneRoots_.push(std::move(e));
     }
     return ref;
 }
@@ -283,7 +283,7 @@ void Host::makeLive(Entity& entity) {
 
 Entity& Host::adopt(std::unique_ptr<Entity> root) {
     Entity& ref = *root;
-    sceneRoots_.push_back(std::move(root));
+    sceneRoots_.push(std::move(root));
     makeLive(ref);
     if (ref.activeInHierarchy()) {
         ref.runCreationHooks();
@@ -318,26 +318,23 @@ void Host::destroy(Entity& entity) {
 }
 
 std::unique_ptr<Entity> Host::takeOwnership(Entity& entity) {
-    // From the back: a scene is taken down last root first.
-    auto takeFrom = [&](std::vector<std::unique_ptr<Entity>>& list) -> std::unique_ptr<Entity> {
+    if (entity.parent_ != nullptr) {
+        // From the back: a tree is taken down last child first.
+        auto& list = entity.parent_->children_;
         auto it = std::find_if(list.rbegin(), list.rend(),
                                [&](const auto& p) { return p.get() == &entity; });
+        entity.parent_ = nullptr;
         if (it == list.rend()) {
             return nullptr;
         }
         std::unique_ptr<Entity> out = std::move(*it);
         list.erase(std::next(it).base());
         return out;
-    };
-    if (entity.parent_ != nullptr) {
-        auto out = takeFrom(entity.parent_->children_);
-        entity.parent_ = nullptr;
+    }
+    if (auto out = sceneRoots_.take(entity)) {
         return out;
     }
-    if (auto out = takeFrom(sceneRoots_)) {
-        return out;
-    }
-    return takeFrom(survivorRoots_);
+    return survivorRoots_.take(entity);
 }
 
 void Host::destroyNow(Entity& entity) {
@@ -370,6 +367,8 @@ void Host::completeDestructions() {
         }
     }
     compactLists();
+    sceneRoots_.compact();
+    survivorRoots_.compact();
     // Sequences and delayed calls lose their owner only when an object leaves the table.
     if (objects_.removals() != purgedAt_) {
         purgedAt_ = objects_.removals();
@@ -382,22 +381,17 @@ void Host::markSurvive(Entity& entity) {
         entity.setParent(nullptr);
     }
     entity.survives_ = true;
-    auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
-                           [&](const auto& p) { return p.get() == &entity; });
-    if (it != sceneRoots_.end()) {
-        survivorRoots_.push_back(std::move(*it));
-        sceneRoots_.erase(it);
+    if (auto owned = sceneRoots_.take(entity)) {
+        survivorRoots_.push(std::move(owned));
     }
 }
 
 std::vector<Entity*> Host::roots() const {
     std::vector<Entity*> out;
-    for (const auto& r : sceneRoots_) {
-        out.push_back(r.get());
-    }
-    for (const auto& r : survivorRoots_) {
-        out.push_back(r.get());
-    }
+    out.reserve(sceneRoots_.size() + survivorRoots_.size());
+    auto add = [&](Entity& e) { out.push_back(&e); };
+    sceneRoots_.forEach(add);
+    survivorRoots_.forEach(add);
     return out;
 }
 
@@ -472,7 +466,7 @@ bool Host::loadSceneFile(const std::string& file, int index) {
     }
     // The old scene goes at once (its destruction completes now); survivors stay.
     while (!sceneRoots_.empty()) {
-        destroyNow(*sceneRoots_.back());
+        destroyNow(sceneRoots_.back());
     }
     completeDestructions();
     activeScene_ = index;
@@ -480,7 +474,7 @@ bool Host::loadSceneFile(const std::string& file, int index) {
     std::vector<Entity*> adopted;
     for (auto& root : built) {
         Entity& ref = *root;
-        sceneRoots_.push_back(std::move(root));
+        sceneRoots_.push(std::move(root));
         makeLive(ref);
         adopted.push_back(&ref);
     }

@@ -35,6 +35,7 @@
 #include "host/core/ObjectTable.h"
 #include "host/core/Random.h"
 #include "host/core/Ref.h"
+#include "host/core/RootList.h"
 #include "host/core/Scheduler.h"
 #include "host/core/Service.h"
 #include "host/core/TypeRegistry.h"
@@ -227,8 +228,8 @@ class Host {
     int activeScene_ = -1;
     int sceneLoads_ = 0;
     std::optional<int> pendingLoad_;
-    std::vector<std::unique_ptr<Entity>> sceneRoots_;
-    std::vector<std::unique_ptr<Entity>> survivorRoots_;
+    RootList sceneRoots_;
+    RootList survivorRoots_;
     // Per type id: the live components of that type or a derived one, in creation order; a
     // destroyed one leaves nullptr until the frame's end compacts its lists.
     std::vector<std::vector<Component*>> byType_;

@@ -1,5 +1,7 @@
 // The contracts the game builds on: hook order of a scene, destruction at the end of the frame,
 // immediate list removal, scene loads at the end of the frame with survivors kept.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +114,57 @@ TEST_F(Lifecycle, RefusedSceneLeavesTheRunningSceneAsItWas) {
     EXPECT_EQ(host.activeSceneIndex(), 2);
     EXPECT_EQ(host.objects().liveCount(), objects);
     EXPECT_NE(host.find("Second"), nullptr);
+}
+
+// Roots leave the host's list in any order, many in one frame, and the rest keep their order
+// (the frame and the searches by name walk it); a root made a child and back goes last.
+TEST_F(Lifecycle, RootsKeepTheirOrderWhileOthersAreDestroyedOrMoved) {
+    std::vector<std::string> model;
+    std::vector<Ref<Entity>> made;
+    for (int i = 0; i < 12; ++i) {
+        model.push_back("r" + std::to_string(i));
+        made.emplace_back(&host.createEntity(model.back()));
+    }
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Entity* e : host.roots()) {
+            out.push_back(e->name());
+        }
+        return out;
+    };
+    auto destroy = [&](const std::string& name) {
+        host.destroy(*made[static_cast<std::size_t>(std::stoi(name.substr(1)))]);
+        model.erase(std::find(model.begin(), model.end(), name));
+    };
+    // Each frame's destructions: the middle, the front, the back, most of the rest.
+    const std::vector<std::vector<std::string>> frames = {
+        {"r5", "r3"}, {"r0"}, {"r11", "r10", "r1"}, {"r2", "r6", "r9"}};
+    for (const auto& batch : frames) {
+        for (const auto& name : batch) {
+            destroy(name);
+        }
+        host.step(1.0f / 60.0f);
+        EXPECT_EQ(names(), model);
+    }
+    // r4 under r7 and back: it leaves the roots and comes back as the last one.
+    made[4]->setParent(made[7].get());
+    model.erase(std::find(model.begin(), model.end(), "r4"));
+    EXPECT_EQ(names(), model);
+    made[4]->setParent(nullptr);
+    model.push_back("r4");
+    EXPECT_EQ(names(), model);
+    Entity& late = host.createEntity("late");
+    model.push_back("late");
+    EXPECT_EQ(names(), model);
+    host.markSurvive(*made[7]);  // survivors come after the scene's roots
+    model.erase(std::find(model.begin(), model.end(), "r7"));
+    model.push_back("r7");
+    EXPECT_EQ(names(), model);
+    host.destroy(late);
+    host.destroy(*made[7]);
+    host.step(1.0f / 60.0f);
+    EXPECT_THAT(names(), ElementsAre("r8", "r4"));
+    EXPECT_FALSE(made[7]);
 }
 
 }  // namespace
