@@ -17,6 +17,7 @@ void NavMeshAgent::declare(TypeDecl<NavMeshAgent>& d) {
     d.field("radius", &NavMeshAgent::radius);
     d.field("avoidanceQuality", &NavMeshAgent::avoidanceQuality);
     d.field("lookAhead", &NavMeshAgent::lookAhead);
+    d.field("separation", &NavMeshAgent::separation);
     d.op("stop", &NavMeshAgent::stop);
     d.op("resume", &NavMeshAgent::resume);
 }

@@ -29,6 +29,11 @@ class NavMeshAgent : public Component {
     // How far ahead the agent looks for neighbours, in seconds of its walk (beyond the reach of
     // its own width): a neighbour further off cannot meet it sooner.
     float lookAhead = 1.0f;
+    // How hard a walking agent is pushed away from the neighbours it knows (Detour's separation
+    // weight, in units a second at a neighbour's own spot, falling to nothing at the edge of the
+    // agent's neighbour range). The push bends the step, never lengthens it: a clump walking
+    // the same way fans out into a front. 0 walks straight at what it was asked.
+    float separation = 0.0f;
     static constexpr int kLowQuality = 0;
     static constexpr int kHighQuality = 3;
 

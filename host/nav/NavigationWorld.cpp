@@ -63,6 +63,7 @@ constexpr float kAcceleration = 1000.0f;
 // A standing agent is told of the neighbours within this much of touching it.
 constexpr float kContactSlack = 0.1f;
 constexpr float kMaxLookAhead = 10.0f;
+constexpr float kMaxSeparation = 100.0f;
 // A neighbour passed closer than this many times the two radii is a reason to sample.
 constexpr float kClearance = 1.25f;
 // Velocity sampling by quality: Detour's low, medium, good and high adaptive patterns (the
@@ -184,7 +185,7 @@ struct NavigationWorld::Impl {
         p.height = 2.0f;
         p.maxAcceleration = kAcceleration;
         p.maxSpeed = pace;
-        p.separationWeight = 0.0f;
+        p.separationWeight = separationOf(a);
         p.queryFilterType = 0;
         // Neighbours are known from the last update; a new agent learns of them in its first.
         const dtCrowdAgent* ag = m.index >= 0 ? crowd->getAgent(m.index) : nullptr;
@@ -206,8 +207,15 @@ struct NavigationWorld::Impl {
             p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(
                 a.avoidanceQuality, NavMeshAgent::kLowQuality, NavMeshAgent::kHighQuality));
         }
+        if (pace > 0.0f && p.separationWeight > 0.0f) {
+            p.updateFlags |= DT_CROWD_SEPARATION;
+        }
         p.pathOptimizationRange = p.collisionQueryRange;
         return p;
+    }
+
+    static float separationOf(const NavMeshAgent& a) {
+        return std::isfinite(a.separation) ? std::clamp(a.separation, 0.0f, kMaxSeparation) : 0.0f;
     }
 
     static float lookAheadOf(const NavMeshAgent& a) {

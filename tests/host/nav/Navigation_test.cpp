@@ -108,6 +108,38 @@ TEST_F(Navigation, AStandingAgentIsWalkedRoundAndNeverMoves) {
     EXPECT_EQ(at("Post"), Vec3(0, 0, 0));
 }
 
+TEST_F(Navigation, SeparationFansAPairWalkingSideBySideOutAndNeverSpeedsThemUp) {
+    struct Case {
+        float separation;
+        bool fansOut;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{0.4f, true}, Case{-1.0f, false},
+                         Case{std::numeric_limits<float>::quiet_NaN(), false}}) {
+        SCOPED_TRACE(c.separation);
+        ServiceHost h;
+        for (const float x : {-0.5f, 0.5f}) {
+            Entity& e = h.make(x < 0 ? "L" : "R", Vec3(x, 0, -5));
+            e.addComponent<NavMeshAgent>().avoidance = true;
+            e.getComponent<NavMeshAgent>()->separation = c.separation;
+            e.addComponent<Walker>().goal = Vec3(x, 0, 50);
+        }
+        // A standing agent off to the side is never pushed.
+        h.make("Post", Vec3(3, 0, -4)).addComponent<NavMeshAgent>().avoidance = true;
+        h.frames(180);  // three seconds at 1 unit per second
+        const Vec3 l = h.host.find("L")->position();
+        const Vec3 r = h.host.find("R")->position();
+        EXPECT_EQ(h.host.find("Post")->position(), Vec3(3, 0, -4));
+        if (c.fansOut) {
+            EXPECT_GT(r.x - l.x, 1.5f);
+        } else {
+            EXPECT_FLOAT_EQ(r.x - l.x, 1.0f);
+        }
+        // The push bends each step, the pace stays: three seconds walk no more than 3 units.
+        EXPECT_LE(glm::distance(l, Vec3(-0.5f, 0, -5)), 3.0f + 1e-3f);
+        EXPECT_GT(l.z, -5.0f + 2.0f);
+    }
+}
+
 TEST_F(Navigation, AnAgentHeldInsideARingStepsThroughItAndArrives) {
     // Eight standing agents 1.0 from the goal: no gap wide enough for a 0.4 radius.
     for (int i = 0; i < 8; ++i) {
