@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 #include "host/ui/Canvas.h"
 
 namespace gf {
@@ -92,18 +94,72 @@ Quat Robot_BattleCamera::battleRotation() const {
     return glm::angleAxis(glm::radians(pitch), Vec3(1.0f, 0.0f, 0.0f));
 }
 
-bool Robot_BattleCamera::fighterPoints(std::vector<Vec3>& out) const {
-    out.clear();
-    Robot_BotsManager* manager = Robot_BotsManager::instance.get();
-    if (manager == nullptr) {
-        return false;
+// A fighter's parts round its feet, in its own axes.
+void Robot_BattleCamera::measure(const Entity& fighter, std::vector<Part>& parts) {
+    const Vec3 feet = fighter.position();
+    const Quat back = glm::inverse(fighter.rotation());
+    parts.clear();
+    for (const Renderer* r : fighter.getComponentsInChildren<Renderer>()) {
+        parts.push_back({back * (r->entity().position() - feet), r->size * 0.5f});
     }
+}
+
+// Measured when a fighter is first framed and kept while it lives: the walk over its parts
+// happens once per fighter, not every frame.
+void Robot_BattleCamera::keepBodies(std::size_t living) {
+    Robot_BotsManager* manager = Robot_BotsManager::instance.get();
+    std::vector<Body> kept;
+    kept.reserve(living);
     for (const auto* roster : {&manager->playerbots, &manager->enemybots}) {
         for (const Ref<Entity>& ref : *roster) {
             const Entity* f = ref.get();
             if (f == nullptr || f->destroyRequested()) {
                 continue;
             }
+            auto known = std::find_if(bodies_.begin(), bodies_.end(),
+                                      [f](const Body& b) { return b.fighter == f; });
+            Body body;
+            if (known != bodies_.end()) {
+                body = std::move(*known);
+            } else {
+                body.fighter = f;
+                measure(*f, body.parts);
+            }
+            kept.push_back(std::move(body));
+        }
+    }
+    bodies_ = std::move(kept);
+}
+
+bool Robot_BattleCamera::fighterPoints(std::vector<Vec3>& out) {
+    out.clear();
+    Robot_BotsManager* manager = Robot_BotsManager::instance.get();
+    if (manager == nullptr) {
+        return false;
+    }
+    std::size_t living = 0;
+    bool same = true;
+    for (const auto* roster : {&manager->playerbots, &manager->enemybots}) {
+        for (const Ref<Entity>& ref : *roster) {
+            const Entity* f = ref.get();
+            if (f == nullptr || f->destroyRequested()) {
+                continue;
+            }
+            same = same && living < bodies_.size() && bodies_[living].fighter == f;
+            ++living;
+        }
+    }
+    if (!same || living != bodies_.size()) {
+        keepBodies(living);
+    }
+    std::size_t index = 0;
+    for (const auto* roster : {&manager->playerbots, &manager->enemybots}) {
+        for (const Ref<Entity>& ref : *roster) {
+            const Entity* f = ref.get();
+            if (f == nullptr || f->destroyRequested()) {
+                continue;
+            }
+            const Body& body = bodies_[index++];
             float top = kDefaultTop;
             if (const auto* bots = f->getComponent<Robot_Bots>()) {
                 if (const Entity* c = bots->canvasformeter.get()) {
@@ -120,6 +176,23 @@ bool Robot_BattleCamera::fighterPoints(std::vector<Vec3>& out) const {
             out.push_back(p + Vec3(0.0f, 0.0f, -r));
             out.push_back(p + Vec3(0.0f, 0.0f, r));
             out.push_back(p + Vec3(0.0f, top, 0.0f));
+            // The body's own box as it faces now: a wide fighter's shoulders stand out
+            // further than its feet.
+            const Quat turn = f->rotation();
+            Vec3 low(std::numeric_limits<float>::infinity());
+            Vec3 high(-std::numeric_limits<float>::infinity());
+            for (const Part& part : body.parts) {
+                const Vec3 at = turn * part.at;
+                low = glm::min(low, at - part.half);
+                high = glm::max(high, at + part.half);
+            }
+            if (body.parts.empty()) {
+                continue;
+            }
+            for (int i = 0; i < 8; ++i) {
+                out.push_back(p + Vec3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y,
+                                       i & 4 ? high.z : low.z));
+            }
         }
     }
     return !out.empty();

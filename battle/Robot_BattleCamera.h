@@ -48,9 +48,24 @@ class Robot_BattleCamera : public Component {
     Vec3 startPosition_{0.0f};
     Quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<Vec3> points_;  // kept between frames: no allocation per frame
+    // A fighter's body, measured once from its parts: each part's centre in the fighter's own
+    // axes (it swings round the feet as the fighter turns) and its half size (a part's box
+    // keeps its size when the fighter turns).
+    struct Part {
+        Vec3 at{0.0f};
+        Vec3 half{0.0f};
+    };
+    struct Body {
+        const Entity* fighter = nullptr;
+        std::vector<Part> parts;
+    };
+    std::vector<Body> bodies_;  // the living fighters', in roster order
+
+    void keepBodies(std::size_t living);
+    static void measure(const Entity& fighter, std::vector<Part>& parts);
 
     Quat battleRotation() const;
-    bool fighterPoints(std::vector<Vec3>& out) const;
+    bool fighterPoints(std::vector<Vec3>& out);
 };
 
 }  // namespace gf

@@ -1,6 +1,6 @@
-// The advance of a shipped level with the fighters' navigation agents given a separation: the
-// player's clump fans out into a front, wider across the advance than the same clump walking
-// without it, and no two fighters come into each other's bodies on the way.
+// The advance of a shipped level with the separation its fighters ship with: the player's clump
+// fans out into a front, wider across the advance than the same clump walking without it, and
+// no two fighters come into each other's bodies on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +16,6 @@
 
 namespace gf::test {
 namespace {
-
-constexpr float kSeparation = 1.0f;
 
 struct Advance {
     float front = 0.0f;  // the player's side across the advance when the first blow falls
@@ -61,7 +59,10 @@ class Formation : public GameFixture {
         all.insert(all.end(), enemies.begin(), enemies.end());
         for (Entity* f : all) {
             NavMeshAgent* agent = f->getComponent<NavMeshAgent>();
-            agent->separation = spaced ? kSeparation : 0.0f;
+            EXPECT_GT(agent->separation, 0.0f) << f->name() << " ships without spacing";
+            if (!spaced) {
+                agent->separation = 0.0f;
+            }
         }
         Vec3 ahead = centre(enemies) - centre(roster(true));
         ahead.y = 0.0f;

@@ -111,6 +111,9 @@ KINDS = [
     },
 ]
 
+# The weight that pushes a walker off its neighbours: see docs/NAVIGATION.md for the choice.
+SEPARATION = 0.75
+
 SIDES = {
     "player": {"tag": "playerdino", "metal": "materials/player_metal.json",
                "trim": "materials/player_trim.json"},
@@ -206,8 +209,9 @@ def fighter(kind, side, boss=False):
              "canvasformeter": 99},
             # The same box for every kind: the board's tile probe needs its top above +0.55.
             {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.8, 1.0, 0.8]},
+            # Spacing keeps a clump that walks off together spreading into a front.
             {"type": "NavMeshAgent", "speed": 1.0, "avoidance": True,
-             "radius": 0.46 if boss else 0.4},
+             "radius": 0.46 if boss else 0.4, "separation": SEPARATION},
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
         "children": [{"id": 2, "name": "Model", "children": [rig]},
