@@ -61,7 +61,7 @@ void declareIds(TypeDecl<AdManager>& d, const std::string& name, Fn member) {
 
 }  // namespace
 
-Ref<AdManager> AdManager::instance;
+ClassSlot<AdManager> AdManager::instance;
 bool AdManager::hideTheSmartBanner = false;
 std::string AdManager::appID;
 AdManager::IdArray AdManager::arrayOfBannerID = emptyIds();
@@ -155,9 +155,7 @@ void AdManager::onCreate() {
     arrayOfRewardedVideoID = Android_arrayOfRewardedVideoID;
     arrayOfRewardedInterstitialID = Android_arrayOfRewardedInterstitialID;
     host().markSurvive(entity());
-    if (!instance) {
-        instance = this;
-    } else {
+    if (!instance.claim(*this)) {
         host().destroy(entity());
     }
 }
@@ -507,7 +505,7 @@ void AdManager::resetClassWide() {
     arrayOfInititials.clear();
     arrayOfRewardedVideo.clear();
     arrayOfRewardedInterstitial.clear();
-    instance = nullptr;
+    instance.reset();
     hideTheSmartBanner = false;
     appID.clear();
     arrayOfBannerID = emptyIds();

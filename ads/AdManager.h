@@ -24,8 +24,8 @@
 #include "ads/RewardedVideoObject.h"
 #include "host/adsdk/AdInitializationStatus.h"
 #include "host/adsdk/AdUnitReport.h"
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
-#include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
 
 namespace gf {
@@ -41,7 +41,7 @@ class AdManager : public Component {
     static void declare(TypeDecl<AdManager>& d);
 
     // Fields, in declared order (class-wide ones are static).
-    static Ref<AdManager> instance;
+    static ClassSlot<AdManager> instance;
     float waitForRewardedAds = 0.0f;
     bool enableTestAds = false;
     bool useCompanionSdk = false;

@@ -21,7 +21,7 @@ constexpr float kStrikeRange = 1.0f;  // the fight starts strictly closer than t
 constexpr double kHitSoundGap = 0.06;
 }  // namespace
 
-Ref<Robot_Bots> Robot_Bots::instance;
+ClassSlot<Robot_Bots> Robot_Bots::instance;
 
 void Robot_Bots::declare(TypeDecl<Robot_Bots>& d) {
     d.field("animator", &Robot_Bots::animator);
@@ -41,10 +41,7 @@ void Robot_Bots::declare(TypeDecl<Robot_Bots>& d) {
 }
 
 void Robot_Bots::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (!instance) {
-        instance = this;
-    }
+    instance.claim(*this);
 }
 
 void Robot_Bots::onStart() {

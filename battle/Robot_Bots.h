@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
 #include "host/core/Ref.h"
@@ -30,7 +31,7 @@ class Robot_Bots : public Component {
 
     Ref<Animator> animator;  // on child 0 of child 0
     // The first fighter created; nothing reads it.
-    static Ref<Robot_Bots> instance;
+    static ClassSlot<Robot_Bots> instance;
     bool move = false;          // walking to the target
     Ref<Entity> presenttarget;  // none once the target has been destroyed
     Ref<NavMeshAgent> navMesh;

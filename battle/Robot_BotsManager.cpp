@@ -21,7 +21,7 @@ constexpr float kPlacementLift = 0.25f;  // new fighters drop onto their tile on
 constexpr std::size_t kGridFrom = 48;
 }  // namespace
 
-Ref<Robot_BotsManager> Robot_BotsManager::instance;
+ClassSlot<Robot_BotsManager> Robot_BotsManager::instance;
 
 void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
     d.field("enemybots", &Robot_BotsManager::enemybots);
@@ -41,11 +41,7 @@ void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
 }
 
 void Robot_BotsManager::onCreate() {
-    // The slot outlives a run in the process; a new run must start it empty.
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (!instance) {
-        instance = this;
-    }
+    instance.claim(*this);
 }
 
 void Robot_BotsManager::onStart() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/FighterGrid.h"
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
 #include "host/core/FieldCodec.h"
@@ -22,7 +23,7 @@ class Robot_BotsManager : public Component {
     std::vector<Ref<Entity>> enemybots;   // every live fighter not tagged "playerdino"
     std::vector<Ref<Entity>> playerbots;  // every live "playerdino" fighter
     // The manager of the running level; a destroyed one reads as none and the next takes over.
-    static Ref<Robot_BotsManager> instance;
+    static ClassSlot<Robot_BotsManager> instance;
     Ref<Entity> tempgameobject;  // best candidate of the last search
     MaterialRef planegrid;       // plain tile
     MaterialRef greengrid;       // lit tile

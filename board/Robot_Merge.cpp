@@ -28,7 +28,7 @@ const Color kMergeSparks{1.0f, 0.85f, 0.35f, 1.0f};  // gold: a new, stronger fi
 
 }  // namespace
 
-Ref<Robot_Merge> Robot_Merge::Instance;
+ClassSlot<Robot_Merge> Robot_Merge::Instance;
 
 void Robot_Merge::declare(TypeDecl<Robot_Merge>& d) {
     // Working state shows in dumps; scenes cannot set it.
@@ -51,10 +51,7 @@ void Robot_Merge::declare(TypeDecl<Robot_Merge>& d) {
 
 void Robot_Merge::onCreate() {
     // A controller left over from an earlier scene reads as none, so the new one takes over.
-    if (!Instance) {
-        Instance = this;
-    }
-    host().onTeardown(&Instance, [] { Instance.reset(); });
+    Instance.claim(*this);
 }
 
 void Robot_Merge::onUpdate() {

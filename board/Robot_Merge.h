@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
 #include "host/core/FieldCodec.h"
@@ -61,7 +62,7 @@ class Robot_Merge : public Component {
     std::vector<TemplateRef> dinos;
     Ref<Entity> gridsurface;
     // The controller of the running scene; emptied when the run ends.
-    static Ref<Robot_Merge> Instance;
+    static ClassSlot<Robot_Merge> Instance;
     Ref<Entity> fromlift;
 
   private:

@@ -14,7 +14,7 @@
 
 namespace gf {
 
-Ref<Robot_MergeHint> Robot_MergeHint::instance;
+ClassSlot<Robot_MergeHint> Robot_MergeHint::instance;
 
 namespace {
 
@@ -45,10 +45,7 @@ void Robot_MergeHint::declare(TypeDecl<Robot_MergeHint>& d) {
 }
 
 void Robot_MergeHint::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (!instance) {
-        instance = this;
-    }
+    instance.claim(*this);
 }
 
 void Robot_MergeHint::onStart() {

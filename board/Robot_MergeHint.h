@@ -3,6 +3,7 @@
 // again. Once the player merges it goes, and the preference store remembers that for good.
 #pragma once
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
@@ -20,7 +21,7 @@ class Robot_MergeHint : public Component {
     static void declare(TypeDecl<Robot_MergeHint>& d);
 
     // The hint of the running level, if it has one.
-    static Ref<Robot_MergeHint> instance;
+    static ClassSlot<Robot_MergeHint> instance;
 
     Ref<Entity> pointer;  // the finger, moved over the board; hidden when there is nothing to show
 

@@ -28,7 +28,7 @@
 
 namespace gf {
 
-Ref<Robot_UiManager> Robot_UiManager::Instance;
+ClassSlot<Robot_UiManager> Robot_UiManager::Instance;
 
 namespace {
 
@@ -122,10 +122,7 @@ int Robot_UiManager::addSaturated(int a, std::int64_t b) {
 }
 
 void Robot_UiManager::onCreate() {
-    host().onTeardown(&Instance, [] { Instance.reset(); });
-    if (!Instance) {
-        Instance = this;
-    }
+    Instance.claim(*this);
 }
 
 void Robot_UiManager::onStart() {

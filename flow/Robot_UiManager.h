@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/core/Sequence.h"
@@ -28,7 +29,7 @@ class Robot_UiManager : public Component {
     Ref<Entity> losspanle;
     Ref<Entity> attackbutton;
     // The registered level UI of the running level scene; none once its scene is gone.
-    static Ref<Robot_UiManager> Instance;
+    static ClassSlot<Robot_UiManager> Instance;
     Ref<Entity> dinobutton;        // add a granted fighter
     Ref<Entity> dinobutton1;       // buy a fighter for Total coins
     Ref<Entity> Rewarddinobutton;  // shown instead of the buy button when coins are short

@@ -10,7 +10,7 @@
 
 namespace gf {
 
-Ref<Robot_AudioManager> Robot_AudioManager::instance;
+ClassSlot<Robot_AudioManager> Robot_AudioManager::instance;
 
 namespace {
 
@@ -67,13 +67,11 @@ void Robot_AudioManager::declare(TypeDecl<Robot_AudioManager>& d) {
 }
 
 void Robot_AudioManager::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (instance) {
+    if (!instance.claim(*this)) {
         // One table serves the run: a later manager leaves with its table.
         host().destroy(entity());
         return;
     }
-    instance = this;
     host().markSurvive(entity());
 
     for (Robot_Sound& s : sounds) {

@@ -10,6 +10,7 @@
 
 #include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioSource.h"
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/FieldCodec.h"
 #include "host/core/Ref.h"
@@ -68,7 +69,7 @@ class Robot_AudioManager : public Component {
     bool musicOn() const;
 
     // The manager of the run: the first one created. Emptied when the run ends.
-    static Ref<Robot_AudioManager> instance;
+    static ClassSlot<Robot_AudioManager> instance;
     AudioMixerGroupRef mixerGroup;
     std::vector<Robot_Sound> sounds;
 

@@ -15,7 +15,7 @@ constexpr float kGrowFrom = 0.55f;  // of the label's own size
 constexpr float kGrowShare = 0.3f;  // of the beat spent growing
 }  // namespace
 
-Ref<Robot_OutcomeBeat> Robot_OutcomeBeat::instance;
+ClassSlot<Robot_OutcomeBeat> Robot_OutcomeBeat::instance;
 
 void Robot_OutcomeBeat::declare(TypeDecl<Robot_OutcomeBeat>& d) {
     d.field("label", &Robot_OutcomeBeat::label);
@@ -27,10 +27,7 @@ void Robot_OutcomeBeat::declare(TypeDecl<Robot_OutcomeBeat>& d) {
 }
 
 void Robot_OutcomeBeat::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (!instance) {
-        instance = this;
-    }
+    instance.claim(*this);
 }
 
 void Robot_OutcomeBeat::onStart() {

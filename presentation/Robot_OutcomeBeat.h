@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
@@ -18,7 +19,7 @@ class Robot_OutcomeBeat : public Component {
   public:
     static void declare(TypeDecl<Robot_OutcomeBeat>& d);
 
-    static Ref<Robot_OutcomeBeat> instance;  // the running level scene's beat
+    static ClassSlot<Robot_OutcomeBeat> instance;  // the running level scene's beat
 
     Ref<Text> label;
     std::string winText = "Victory!";

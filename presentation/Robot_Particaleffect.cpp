@@ -7,19 +7,17 @@
 
 namespace gf {
 
-Ref<Robot_Particaleffect> Robot_Particaleffect::instance;
+ClassSlot<Robot_Particaleffect> Robot_Particaleffect::instance;
 
 void Robot_Particaleffect::declare(TypeDecl<Robot_Particaleffect>& d) {
     d.op("Robotplaypop", &Robot_Particaleffect::Robotplaypop);
 }
 
 void Robot_Particaleffect::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (instance) {
+    if (!instance.claim(*this)) {
         host().destroy(entity());
         return;
     }
-    instance = this;
     host().markSurvive(entity());
 }
 

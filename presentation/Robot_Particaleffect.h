@@ -2,8 +2,8 @@
 // created survives scene loads, so the burst plays wherever that entity stands.
 #pragma once
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
-#include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
 
 namespace gf {
@@ -17,7 +17,7 @@ class Robot_Particaleffect : public Component {
     void Robotplaypop();
 
     // The burst of the run: the first one created. Emptied when the run ends.
-    static Ref<Robot_Particaleffect> instance;
+    static ClassSlot<Robot_Particaleffect> instance;
 };
 
 }  // namespace gf

@@ -7,7 +7,7 @@
 
 namespace gf {
 
-Ref<Robot_SceneFade> Robot_SceneFade::instance;
+ClassSlot<Robot_SceneFade> Robot_SceneFade::instance;
 
 void Robot_SceneFade::declare(TypeDecl<Robot_SceneFade>& d) {
     d.field("cover", &Robot_SceneFade::cover);
@@ -15,12 +15,10 @@ void Robot_SceneFade::declare(TypeDecl<Robot_SceneFade>& d) {
 }
 
 void Robot_SceneFade::onCreate() {
-    host().onTeardown(&instance, [] { instance.reset(); });
-    if (instance) {
+    if (!instance.claim(*this)) {
         host().destroy(entity());
         return;
     }
-    instance = this;
     host().markSurvive(entity());
     if (const Image* c = cover.get()) {
         opaque_ = c->color.a;

@@ -3,6 +3,7 @@
 // by the run file; a later copy removes its own entity, like the sound manager.
 #pragma once
 
+#include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
@@ -15,7 +16,7 @@ class Robot_SceneFade : public Component {
   public:
     static void declare(TypeDecl<Robot_SceneFade>& d);
 
-    static Ref<Robot_SceneFade> instance;
+    static ClassSlot<Robot_SceneFade> instance;
 
     Ref<Image> cover;  // a screen-sized image over everything, in the colour faded from
     float seconds = 0.35f;

@@ -1,5 +1,5 @@
-// The battle's class-wide slots: the first manager of a scene takes the manager slot, the next
-// scene's manager takes it over, and a run that ends leaves every slot empty for the next run.
+// The battle's class-wide slots across scenes: the first manager of a scene takes the manager
+// slot and the next scene's manager takes it over (the rule every slot keeps: class_slots_test).
 #include <gtest/gtest.h>
 
 #include "BattleScene.h"
@@ -32,29 +32,6 @@ TEST_F(Slots, TheFirstManagerOfASceneTakesTheSlotAndTheNextSceneTakesItOver) {
     EXPECT_EQ(Robot_BotsManager::instance.get(), component<Robot_BotsManager>("BattleManager"));
     EXPECT_TRUE(Robot_BotsManager::instance->playerbots.empty());
     EXPECT_TRUE(Robot_Bots::instance.isNone());  // its fighter went with the old scene
-}
-
-TEST_F(Slots, ARunThatEndsLeavesTheSlotsEmpty) {
-    {
-        Host run(gameHostConfig());
-        registerBoardTypes(run.types());
-        registerBattleTypes(run.types());
-        registerFlowTypes(run.types());
-        registerPresentationTypes(run.types());
-        registerAdsTypes(run.types());
-        BattleScene scene;
-        scene.fighter("P", "playerdino", Vec3(0.0f));
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("gearfuse_slots_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(path) << scene.build().dump();
-        ASSERT_TRUE(run.loadSceneFile(path.string(), 1));
-        std::filesystem::remove(path);
-        ASSERT_TRUE(Robot_BotsManager::instance);
-        ASSERT_TRUE(Robot_Bots::instance);
-    }
-    // Without the reset these would still name objects of the ended run's table.
-    EXPECT_EQ(Robot_BotsManager::instance.handle(), Handle{});
-    EXPECT_EQ(Robot_Bots::instance.handle(), Handle{});
 }
 
 }  // namespace

@@ -121,18 +121,5 @@ TEST_F(Merge, TheFirstControllerOfASceneKeepsTheSlotAndTheNextSceneTakesItOver) 
     EXPECT_EQ(Robot_Merge::Instance.get(), find("BoardSurface")->getComponent<Robot_Merge>());
 }
 
-TEST(MergeSlot, AFinishedRunLeavesTheSlotEmpty) {
-    {
-        struct Run : GameFixture {
-            void TestBody() override {}
-            using GameFixture::loadSceneJson;
-        } run;
-        ASSERT_TRUE(run.loadSceneJson(nlohmann::json::parse(
-            R"({"entities": [{"id": 1, "name": "Board", "components": [{"type": "Robot_Merge"}]}]})")));
-        ASSERT_TRUE(Robot_Merge::Instance);
-    }
-    EXPECT_FALSE(Robot_Merge::Instance);
-}
-
 }  // namespace
 }  // namespace gf::test

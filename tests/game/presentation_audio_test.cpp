@@ -239,18 +239,5 @@ TEST_F(AudioManagerTest, ALaterManagerAndBurstDestroyTheirOwnEntitiesAndTheFirst
     EXPECT_TRUE(particles->isPlaying());
 }
 
-TEST(AudioManagerRunTest, TheSlotsAreEmptyWhenTheNextRunStarts) {
-    {
-        struct Run : GameFixture {
-            using GameFixture::loadSceneJson;
-            void TestBody() override {}
-        } run;
-        ASSERT_TRUE(run.loadSceneJson(managerScene("Sounds", {sound("pop", "p")})));
-        ASSERT_TRUE(Robot_AudioManager::instance);
-    }
-    EXPECT_FALSE(Robot_AudioManager::instance);
-    EXPECT_FALSE(Robot_Particaleffect::instance);
-}
-
 }  // namespace
 }  // namespace gf::test
