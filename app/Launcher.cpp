@@ -1,4 +1,4 @@
-// From options to a running game: host configuration, registration, first scene, back end.
+// From options to a host that is set up for the game, and the headless run.
 #include "app/Launcher.h"
 
 #include <cerrno>

@@ -1,5 +1,7 @@
-// Starts a run from the command line's options: the host with every component type and
-// service, the first scene, and the chosen back end (the scripted driver when headless).
+// What every back end's launch shares, from the command line's options: the host's
+// configuration, the game's component types and ad network, the run-wide entities; and the
+// headless run under the scripted driver. main.cpp chooses the back end; the window and the page
+// start in DesktopLaunch and WebLaunch.
 #pragma once
 
 #include <string>

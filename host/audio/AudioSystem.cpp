@@ -31,11 +31,6 @@ AudioMixerGroupRef AudioSystem::mixerGroup(const std::string& name) {
     return g;
 }
 
-AudioMixerGroupRef AudioSystem::findMixerGroup(const std::string& name) const {
-    auto it = groups_.find(name);
-    return it == groups_.end() ? nullptr : it->second;
-}
-
 AudioBackend::Voice AudioSystem::voiceFor(AudioSource& source) {
     if (source.voice_ == 0 || source.voiceEpoch_ != epoch_) {
         source.voice_ = backend_->createVoice();

@@ -44,7 +44,6 @@ class AudioSystem : public Service {
 
     // The group of that name, made (volume 1) on first mention.
     AudioMixerGroupRef mixerGroup(const std::string& name);
-    AudioMixerGroupRef findMixerGroup(const std::string& name) const;
 
     void play(AudioSource& source);
     void pause(AudioSource& source);

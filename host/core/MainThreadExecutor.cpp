@@ -19,9 +19,4 @@ void MainThreadExecutor::drain() {
     }
 }
 
-std::size_t MainThreadExecutor::pending() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size();
-}
-
 }  // namespace gf

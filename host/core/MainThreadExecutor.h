@@ -12,10 +12,9 @@ class MainThreadExecutor {
   public:
     void post(std::function<void()> action);
     void drain();
-    std::size_t pending() const;
 
   private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };
 

@@ -141,10 +141,6 @@ Physics2DWorld::Physics2DWorld(Host& host) : host_(host), impl_(std::make_unique
 
 Physics2DWorld::~Physics2DWorld() = default;
 
-std::size_t Physics2DWorld::bodyCount() const {
-    return static_cast<std::size_t>(impl_->world.GetBodyCount());
-}
-
 void Physics2DWorld::onComponentDestroyed(Component& c) {
     if (c.objectType().isA(objectTypeOf<Collider2D>())) {
         impl_->erase(static_cast<Collider2D*>(&c));

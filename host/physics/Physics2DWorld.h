@@ -20,8 +20,6 @@ class Physics2DWorld : public Service {
     void onContacts(Host& host) override;
     void onComponentDestroyed(Component& c) override;
 
-    std::size_t bodyCount() const;
-
   private:
     struct Impl;
     void moveBodies(float dt);
