@@ -1,61 +1,22 @@
-// One banner ad unit: builds its request, creates and loads a smart banner view, follows the
-// view's notifications and shows or hides it when the facade asks. A plain object: the facade
-// constructs it, gives it the run's host and keeps it in its list for the whole run.
-//
-// The notification handlers run on whatever thread the ad SDK uses and touch only this
-// wrapper's two flags (atomic, since the main thread reads them) and the log.
+// One smart banner ad unit (BannerUnit does the work): the game's TOP and BOTTOM positions, and
+// the operation names the facade calls.
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <string>
-
-#include "ads/AdCallbackGuard.h"
 #include "ads/BannerAdPosition.h"
-#include "host/adsdk/AdError.h"
-#include "host/adsdk/AdRequest.h"
-#include "host/adsdk/BannerView.h"
+#include "ads/BannerUnit.h"
 
 namespace gf {
 
-class Host;
-
-class BannerObject {
+class BannerObject : public BannerUnit {
   public:
     BannerObject();
-    ~BannerObject();
-    BannerObject(const BannerObject&) = delete;
-    BannerObject& operator=(const BannerObject&) = delete;
 
-    // The host whose preference store, log and ad SDK the wrapper uses (call on the main thread).
-    void adoptHost(Host& host) { host_ = &host; }
-
-    void SetAdvertisementIDTo(std::string id);
     void RequestBanner(BannerAdPosition bannerAdPosition);
-    bool IsLoaded() const { return isBannerLoaded; }
-    bool IsShowing() const { return isBannerShown; }
-    void Show(BannerAdPosition bannerAdPosition);
-    void Hide();
-
-    // For tools and tests: the unit and the view held.
-    const std::string& unitId() const { return advertisementID; }
-    const BannerView* view() const { return bannerView.get(); }
-
-  private:
-    AdRequest CreateAdRequest();
-    void HandleAdLoaded();
-    void HandleAdFailedToLoad(const AdError& args);
-    void HandleAdOpened();
-    void HandleAdClosed();
-
-    std::string advertisementID;
-    std::shared_ptr<BannerView> bannerView;
-    std::atomic<bool> isBannerLoaded{false};
-    std::atomic<bool> isBannerShown{false};
-    bool isBannerRequested = false;
-
-    Host* host_ = nullptr;
-    std::shared_ptr<AdCallbackGuard> guard_;
+    bool IsLoaded() const { return loaded(); }
+    bool IsShowing() const { return shown(); }
+    // The argument is not used: the view stays where the request placed it.
+    void Show(BannerAdPosition /*bannerAdPosition*/) { show(); }
+    void Hide() { hide(); }
 };
 
 }  // namespace gf
