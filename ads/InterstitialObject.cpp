@@ -1,13 +1,10 @@
-// Interstitial ad unit wrapper: request, show, notifications, retry and reload.
+// Interstitial ad unit wrapper: request, show, notifications.
 #include "ads/InterstitialObject.h"
 
 #include "host/adsdk/AdSdk.h"
-#include "host/adsdk/AdService.h"
 #include "host/core/Host.h"
 
 namespace gf {
-
-InterstitialObject::InterstitialObject() : guard_(std::make_shared<AdCallbackGuard>()) {}
 
 InterstitialObject::~InterstitialObject() {
     guard_->close();
@@ -16,28 +13,16 @@ InterstitialObject::~InterstitialObject() {
     }
 }
 
-void InterstitialObject::SetAdvertisementIDTo(std::string id) {
-    advertisementID = std::move(id);
-}
-
-AdRequest InterstitialObject::CreateAdRequest() {
-    AdRequest::Builder builder;
-    if (host().prefs().getInt("GDPR", 0) == 1) {
-        builder.addExtra("npa", "1");
-    }
-    return builder.build();
-}
-
 void InterstitialObject::RequestInterstitial() {
-    AdSdk* sdk = AdService::sdkOf(host());
-    if (sdk == nullptr) {
+    AdSdk* network = sdk();
+    if (network == nullptr) {
         return;
     }
     if (interstitial) {
         interstitial->destroy();
         interstitial.reset();
     }
-    interstitial = sdk->createInterstitialAd(advertisementID);
+    interstitial = network->createInterstitialAd(advertisementID);
     auto guard = guard_;
     interstitial->setListener(InterstitialAd::Listener{
         [guard, this] { guard->run([this] { HandleOnAdLoaded(); }); },
@@ -59,16 +44,12 @@ void InterstitialObject::Show() {
 }
 
 void InterstitialObject::HandleOnAdLoaded() {
-    interstitialAdCounter = 0;
+    resetRetries();
     host().log().info("HandleAdLoaded event received");
 }
 
 void InterstitialObject::HandleOnAdFailedToLoad(const AdError& args) {
-    int counter = interstitialAdCounter;
-    if (counter <= interstitialAdMaxCount) {
-        guard_->onMain(host().executor(), [this] { startSequence(sendInterstitalRequest()); });
-        interstitialAdCounter = counter + 1;
-    }
+    retryIfAllowed();
     host().log().info("HandleFailedToReceiveAd event received with message: " + args.toString());
 }
 
@@ -77,13 +58,8 @@ void InterstitialObject::HandleOnAdOpened() {
 }
 
 void InterstitialObject::HandleOnAdClosed() {
-    guard_->onMain(host().executor(), [this] { RequestInterstitial(); });
+    requestAgain();
     host().log().info("HandleAdClosed event received");
-}
-
-Sequence InterstitialObject::sendInterstitalRequest() {
-    co_await wait(10.0f);
-    RequestInterstitial();
 }
 
 }  // namespace gf

@@ -2,37 +2,21 @@
 #include "ads/RewardedInterstitialObject.h"
 
 #include "host/adsdk/AdSdk.h"
-#include "host/adsdk/AdService.h"
 #include "host/core/Host.h"
 
 namespace gf {
-
-RewardedInterstitialObject::RewardedInterstitialObject()
-    : guard_(std::make_shared<AdCallbackGuard>()) {}
 
 RewardedInterstitialObject::~RewardedInterstitialObject() {
     guard_->close();
 }
 
-void RewardedInterstitialObject::SetAdvertisementIDTo(std::string id) {
-    advertisementID = std::move(id);
-}
-
-AdRequest RewardedInterstitialObject::CreateAdRequest() {
-    AdRequest::Builder builder;
-    if (host().prefs().getInt("GDPR", 0) == 1) {
-        builder.addExtra("npa", "1");
-    }
-    return builder.build();
-}
-
 void RewardedInterstitialObject::RequestAndLoadRewardedInterstitialAd() {
-    AdSdk* sdk = AdService::sdkOf(host());
-    if (sdk == nullptr) {
+    AdSdk* network = sdk();
+    if (network == nullptr) {
         return;
     }
     auto guard = guard_;
-    sdk->loadRewardedInterstitialAd(
+    network->loadRewardedInterstitialAd(
         advertisementID, CreateAdRequest(),
         [guard, this](std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error) {
             guard->run([&] { handleLoadCompleted(std::move(ad), error); });

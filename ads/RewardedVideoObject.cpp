@@ -1,9 +1,7 @@
-// Rewarded video ad unit wrapper: request, show with a reward action, notifications, retry and
-// reload.
+// Rewarded video ad unit wrapper: request, show with a reward action, notifications.
 #include "ads/RewardedVideoObject.h"
 
 #include "host/adsdk/AdSdk.h"
-#include "host/adsdk/AdService.h"
 #include "host/core/FloatText.h"
 #include "host/core/Host.h"
 
@@ -13,31 +11,17 @@ std::string rewardAmountText(double amount) {
     return shortestFixedText(amount);
 }
 
-RewardedVideoObject::RewardedVideoObject() : guard_(std::make_shared<AdCallbackGuard>()) {}
-
 RewardedVideoObject::~RewardedVideoObject() {
     guard_->close();
 }
 
-void RewardedVideoObject::SetAdvertisementIDTo(std::string id) {
-    advertisementID = std::move(id);
-}
-
-AdRequest RewardedVideoObject::CreateAdRequest() {
-    AdRequest::Builder builder;
-    if (host().prefs().getInt("GDPR", 0) == 1) {
-        builder.addExtra("npa", "1");
-    }
-    return builder.build();
-}
-
 void RewardedVideoObject::RequestRewardBasedVideo() {
-    AdSdk* sdk = AdService::sdkOf(host());
-    if (sdk == nullptr) {
+    AdSdk* network = sdk();
+    if (network == nullptr) {
         return;
     }
     // The rewarded ad has no destroy: the old one is released with the last reference to it.
-    rewardBasedVideo = sdk->createRewardedAd(advertisementID);
+    rewardBasedVideo = network->createRewardedAd(advertisementID);
     auto guard = guard_;
     rewardBasedVideo->setListener(RewardedAd::Listener{
         [guard, this] { guard->run([this] { HandleRewardedAdLoaded(); }); },
@@ -69,16 +53,8 @@ void RewardedVideoObject::Show(RewardAction _action) {
     rewardBasedVideo->show();
 }
 
-void RewardedVideoObject::retryIfAllowed() {
-    int counter = rewardedAdCounter;
-    if (counter <= rewardedAdMaxCount) {
-        guard_->onMain(host().executor(), [this] { startSequence(sendRequest()); });
-        rewardedAdCounter = counter + 1;
-    }
-}
-
 void RewardedVideoObject::HandleRewardedAdLoaded() {
-    rewardedAdCounter = 0;
+    resetRetries();
     host().log().info("HandleRewardedAdLoaded event received");
 }
 
@@ -108,13 +84,8 @@ void RewardedVideoObject::HandleUserEarnedReward(const AdReward& args) {
 }
 
 void RewardedVideoObject::HandleRewardedAdClosed() {
-    guard_->onMain(host().executor(), [this] { RequestRewardBasedVideo(); });
+    requestAgain();
     host().log().info("HandleRewardedAdClosed event received");
-}
-
-Sequence RewardedVideoObject::sendRequest() {
-    co_await wait(10.0f);
-    RequestRewardBasedVideo();
 }
 
 }  // namespace gf
