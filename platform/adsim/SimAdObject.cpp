@@ -28,6 +28,30 @@ void SimAdObject::describe(AdOverlay& out, float screenWidth, float screenHeight
     }
 }
 
+void SimAdObject::openOnScreen(AdThread thread) {
+    auto me = shared_from_this();
+    core_->open(me);
+    core_->notify(thread, [me] {
+        if (!me->destroyed_) {
+            me->tellOpened();
+        }
+    });
+}
+
+bool SimAdObject::closeFromScreen(std::atomic<bool>& up, AdThread thread) {
+    if (!up.exchange(false)) {
+        return false;
+    }
+    auto me = shared_from_this();
+    core_->closed(this);
+    core_->notify(thread, [me] {
+        if (!me->destroyed_) {
+            me->tellClosed();
+        }
+    });
+    return true;
+}
+
 std::string SimAdObject::label() const {
     switch (kind_) {
         case AdOverlay::Kind::Banner:

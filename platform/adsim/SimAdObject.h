@@ -43,6 +43,17 @@ class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
     std::string label() const;
     // The parts of an overlay every kind shares; a full-screen kind covers the whole screen.
     void describe(AdOverlay& out, float screenWidth, float screenHeight) const;
+
+    // What a kind tells its listener when it opens and when it closes (on the notification
+    // thread, and only while the ad is not destroyed).
+    virtual void tellOpened() {}
+    virtual void tellClosed() = 0;
+    // The core holds this as open (a full-screen ad shown, a banner tapped) and the kind hears
+    // "opened" on `thread`.
+    void openOnScreen(AdThread thread);
+    // Closes what `up` says is open: the core lets go and the kind hears "closed" on `thread`.
+    // False when nothing was open.
+    bool closeFromScreen(std::atomic<bool>& up, AdThread thread);
     // Starts a load on the network. When it ends the ad is marked loaded and the listener's
     // loaded or failed-to-load notification runs, read from the ad at that moment; an ad gone
     // or destroyed meanwhile hears nothing.

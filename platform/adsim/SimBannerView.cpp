@@ -89,36 +89,31 @@ bool SimBannerView::userTap(AdThread thread) {
     if (!onScreen() || opened_.exchange(true)) {
         return false;
     }
-    auto me = self<SimBannerView>();
-    core_->open(me);
-    core_->notify(thread, [me] {
-        Listener l = me->listener();
-        if (!me->destroyed_ && l.onAdOpening) {
-            l.onAdOpening();
-        }
-    });
+    openOnScreen(thread);
     if (!core_->manual() && core_->config().autoCloseSeconds >= 0.0) {
+        auto me = self<SimBannerView>();
         core_->schedule(core_->config().autoCloseSeconds,
                         [me] { me->userClose(AdThread::Worker); });
     } else if (!core_->manual()) {
-        me->userClose(thread);  // no landing page to stay on: the user is back at once
+        userClose(thread);  // no landing page to stay on: the user is back at once
     }
     return true;
 }
 
 bool SimBannerView::userClose(AdThread thread) {
-    if (!opened_.exchange(false)) {
-        return false;
+    return closeFromScreen(opened_, thread);
+}
+
+void SimBannerView::tellOpened() {
+    if (Listener l = listener(); l.onAdOpening) {
+        l.onAdOpening();
     }
-    auto me = self<SimBannerView>();
-    core_->closed(this);
-    core_->notify(thread, [me] {
-        Listener l = me->listener();
-        if (!me->destroyed_ && l.onAdClosed) {
-            l.onAdClosed();
-        }
-    });
-    return true;
+}
+
+void SimBannerView::tellClosed() {
+    if (Listener l = listener(); l.onAdClosed) {
+        l.onAdClosed();
+    }
 }
 
 }  // namespace gf

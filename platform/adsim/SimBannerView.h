@@ -35,6 +35,9 @@ class SimBannerView final : public BannerView, public SimAdObject {
     Listener listener() const;
 
   private:
+    void tellOpened() override;
+    void tellClosed() override;
+
     const AdSize size_;
     const AdPosition position_;
     Listener listener_;

@@ -4,7 +4,7 @@
 namespace gf {
 
 SimInterstitialAd::SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit)
-    : SimAdObject(std::move(core), AdOverlay::Kind::Interstitial, std::move(unit)) {}
+    : SimFullScreenAd(std::move(core), AdOverlay::Kind::Interstitial, std::move(unit), false) {}
 
 void SimInterstitialAd::setListener(Listener listener) {
     std::lock_guard lock(mutex_);
@@ -28,20 +28,7 @@ void SimInterstitialAd::show() {
     if (!isLoaded() || core_->fullScreenOpen()) {
         return;
     }
-    loaded_ = false;
-    showing_ = true;
-    auto me = self<SimInterstitialAd>();
-    core_->open(me);
-    core_->notify(core_->notificationThread(), [me] {
-        Listener l = me->listener();
-        if (!me->destroyed_ && l.onAdOpening) {
-            l.onAdOpening();
-        }
-    });
-    if (!core_->manual() && core_->config().autoCloseSeconds >= 0.0) {
-        core_->schedule(core_->config().autoCloseSeconds,
-                        [me] { me->userClose(AdThread::Worker); });
-    }
+    present();
 }
 
 void SimInterstitialAd::destroy() {
@@ -52,27 +39,16 @@ void SimInterstitialAd::destroy() {
     core_->closed(this);
 }
 
-bool SimInterstitialAd::overlay(AdOverlay& out, float screenWidth, float screenHeight) const {
-    if (!onScreen()) {
-        return false;
+void SimInterstitialAd::tellOpened() {
+    if (Listener l = listener(); l.onAdOpening) {
+        l.onAdOpening();
     }
-    describe(out, screenWidth, screenHeight);
-    return true;
 }
 
-bool SimInterstitialAd::userClose(AdThread thread) {
-    if (!showing_.exchange(false)) {
-        return false;
+void SimInterstitialAd::tellClosed() {
+    if (Listener l = listener(); l.onAdClosed) {
+        l.onAdClosed();
     }
-    auto me = self<SimInterstitialAd>();
-    core_->closed(this);
-    core_->notify(thread, [me] {
-        Listener l = me->listener();
-        if (!me->destroyed_ && l.onAdClosed) {
-            l.onAdClosed();
-        }
-    });
-    return true;
 }
 
 }  // namespace gf

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "host/adsdk/InterstitialAd.h"
-#include "platform/adsim/SimAdObject.h"
+#include "platform/adsim/SimFullScreenAd.h"
 
 namespace gf {
 
-class SimInterstitialAd final : public InterstitialAd, public SimAdObject {
+class SimInterstitialAd final : public InterstitialAd, public SimFullScreenAd {
   public:
     SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
@@ -20,16 +20,15 @@ class SimInterstitialAd final : public InterstitialAd, public SimAdObject {
 
     // SimAdObject
     const void* key() const override { return static_cast<const InterstitialAd*>(this); }
-    bool onScreen() const override { return showing_ && !destroyed_; }
-    bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const override;
-    bool userClose(AdThread thread) override;
 
     // A copy of the listener, taken under the lock (the load ending reads it on any thread).
     Listener listener() const;
 
   private:
+    void tellOpened() override;
+    void tellClosed() override;
+
     Listener listener_;
-    std::atomic<bool> showing_{false};
 };
 
 }  // namespace gf

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "host/adsdk/RewardedAd.h"
-#include "platform/adsim/SimAdObject.h"
+#include "platform/adsim/SimFullScreenAd.h"
 
 namespace gf {
 
-class SimRewardedAd final : public RewardedAd, public SimAdObject {
+class SimRewardedAd final : public RewardedAd, public SimFullScreenAd {
   public:
     SimRewardedAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
@@ -19,19 +19,16 @@ class SimRewardedAd final : public RewardedAd, public SimAdObject {
 
     // SimAdObject
     const void* key() const override { return static_cast<const RewardedAd*>(this); }
-    bool onScreen() const override { return showing_; }
-    bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const override;
-    bool userClose(AdThread thread) override;
-    bool userReward(AdThread thread) override;
 
     // A copy of the listener, taken under the lock (the load ending reads it on any thread).
     Listener listener() const;
 
   private:
+    void tellClosed() override;
+    void tellShowFailed(const AdError& error) override;
+    void tellRewarded(AdThread thread, const AdReward& reward) override;
+
     Listener listener_;
-    std::atomic<bool> showing_{false};
-    double rewardAt_ = 0.0;  // guarded by mutex_
-    bool rewardGranted_ = false;
 };
 
 }  // namespace gf

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "host/adsdk/RewardedInterstitialAd.h"
-#include "platform/adsim/SimAdObject.h"
+#include "platform/adsim/SimFullScreenAd.h"
 
 namespace gf {
 
-class SimRewardedInterstitialAd final : public RewardedInterstitialAd, public SimAdObject {
+class SimRewardedInterstitialAd final : public RewardedInterstitialAd, public SimFullScreenAd {
   public:
     SimRewardedInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
@@ -17,19 +17,15 @@ class SimRewardedInterstitialAd final : public RewardedInterstitialAd, public Si
 
     // SimAdObject
     const void* key() const override { return static_cast<const RewardedInterstitialAd*>(this); }
-    bool onScreen() const override { return showing_; }
-    bool overlay(AdOverlay& out, float screenWidth, float screenHeight) const override;
-    bool userClose(AdThread thread) override;
-    bool userReward(AdThread thread) override;
 
   private:
     Listener listener() const;
+    void tellClosed() override;
+    void tellShowFailed(const AdError& error) override;
+    void tellRewarded(AdThread thread, const AdReward& reward) override;
 
     Listener listener_;
     std::function<void(const AdReward&)> onReward_;  // guarded by mutex_
-    std::atomic<bool> showing_{false};
-    double rewardAt_ = 0.0;  // guarded by mutex_
-    bool rewardGranted_ = false;
 };
 
 }  // namespace gf
