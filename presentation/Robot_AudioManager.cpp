@@ -67,12 +67,9 @@ void Robot_AudioManager::declare(TypeDecl<Robot_AudioManager>& d) {
 }
 
 void Robot_AudioManager::onCreate() {
-    if (!instance.claim(*this)) {
-        // One table serves the run: a later manager leaves with its table.
-        host().destroy(entity());
-        return;
+    if (!instance.claimForRun(*this)) {
+        return;  // one table serves the run: a later manager leaves with its table
     }
-    host().markSurvive(entity());
 
     for (Robot_Sound& s : sounds) {
         auto& source = entity().addComponent<AudioSource>();

@@ -14,11 +14,7 @@ void Robot_Particaleffect::declare(TypeDecl<Robot_Particaleffect>& d) {
 }
 
 void Robot_Particaleffect::onCreate() {
-    if (!instance.claim(*this)) {
-        host().destroy(entity());
-        return;
-    }
-    host().markSurvive(entity());
+    instance.claimForRun(*this);
 }
 
 void Robot_Particaleffect::Robotplaypop() {

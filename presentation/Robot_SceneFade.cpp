@@ -15,11 +15,9 @@ void Robot_SceneFade::declare(TypeDecl<Robot_SceneFade>& d) {
 }
 
 void Robot_SceneFade::onCreate() {
-    if (!instance.claim(*this)) {
-        host().destroy(entity());
+    if (!instance.claimForRun(*this)) {
         return;
     }
-    host().markSurvive(entity());
     if (const Image* c = cover.get()) {
         opaque_ = c->color.a;
     }

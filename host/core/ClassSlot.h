@@ -10,10 +10,13 @@
 
 namespace gf {
 
+class Entity;
 class Host;
 
 // Has `host` empty the slot at `key` when its run ends (the slot's own teardown).
 void emptyClassSlotWhenRunEnds(Host& host, const void* key, std::function<void()> empty);
+// The holder's entity survives scene loads; a later claimer's entity is destroyed.
+void keepForRunOrLeave(Host& host, Entity& entity, bool holds);
 
 template <class T>
 class ClassSlot {
@@ -26,6 +29,13 @@ class ClassSlot {
             held_ = &owner;
         }
         return held_.get() == &owner;
+    }
+    // For an owner that serves the whole run (a sound table, a burst, a fade): as claim(), and
+    // the holder's entity survives scene loads while a later claimer leaves with its entity.
+    bool claimForRun(T& owner) {
+        const bool holds = claim(owner);
+        keepForRunOrLeave(owner.host(), owner.entity(), holds);
+        return holds;
     }
     // Empties the slot now (for a class that ends its class-wide state itself).
     void reset() { held_.reset(); }
