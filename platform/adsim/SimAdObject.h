@@ -78,7 +78,7 @@ class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
     }
 
     std::shared_ptr<AdSimCore> core_;
-    mutable std::mutex mutex_;  // guards the listener and the subclass's non-atomic state
+    mutable std::mutex mutex_;  // guards the subclass's non-atomic state
     std::atomic<bool> destroyed_{false};
     std::atomic<bool> loaded_{false};  // filled and not yet shown
 

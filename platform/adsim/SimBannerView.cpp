@@ -12,16 +12,6 @@ SimBannerView::SimBannerView(std::shared_ptr<AdSimCore> core, std::string unit, 
       size_(size),
       position_(position) {}
 
-void SimBannerView::setListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
-}
-
-BannerView::Listener SimBannerView::listener() const {
-    std::lock_guard lock(mutex_);
-    return listener_;
-}
-
 void SimBannerView::loadAd(const AdRequest& request) {
     if (destroyed_) {
         return;

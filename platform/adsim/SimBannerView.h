@@ -6,6 +6,7 @@
 #include "host/adsdk/AdSize.h"
 #include "host/adsdk/BannerView.h"
 #include "platform/adsim/SimAdObject.h"
+#include "platform/adsim/SimListener.h"
 
 namespace gf {
 
@@ -15,7 +16,7 @@ class SimBannerView final : public BannerView, public SimAdObject {
                   AdPosition position);
 
     // BannerView
-    void setListener(Listener listener) override;
+    void setListener(Listener listener) override { listener_.set(std::move(listener)); }
     void loadAd(const AdRequest& request) override;
     void show() override;
     void hide() override;
@@ -32,7 +33,7 @@ class SimBannerView final : public BannerView, public SimAdObject {
     AdSize size() const { return size_; }
 
     // A copy of the listener, taken under the lock (the load ending reads it on any thread).
-    Listener listener() const;
+    Listener listener() const { return listener_.get(); }
 
   private:
     void tellOpened() override;
@@ -40,7 +41,7 @@ class SimBannerView final : public BannerView, public SimAdObject {
 
     const AdSize size_;
     const AdPosition position_;
-    Listener listener_;
+    SimListener<Listener> listener_;
     std::atomic<bool> visible_{false};
     std::atomic<bool> opened_{false};
 };

@@ -6,16 +6,6 @@ namespace gf {
 SimInterstitialAd::SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit)
     : SimFullScreenAd(std::move(core), AdOverlay::Kind::Interstitial, std::move(unit), false) {}
 
-void SimInterstitialAd::setListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
-}
-
-InterstitialAd::Listener SimInterstitialAd::listener() const {
-    std::lock_guard lock(mutex_);
-    return listener_;
-}
-
 void SimInterstitialAd::loadAd(const AdRequest& request) {
     if (destroyed_) {
         return;

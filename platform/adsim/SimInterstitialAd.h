@@ -4,6 +4,7 @@
 
 #include "host/adsdk/InterstitialAd.h"
 #include "platform/adsim/SimFullScreenAd.h"
+#include "platform/adsim/SimListener.h"
 
 namespace gf {
 
@@ -12,7 +13,7 @@ class SimInterstitialAd final : public InterstitialAd, public SimFullScreenAd {
     SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
     // InterstitialAd
-    void setListener(Listener listener) override;
+    void setListener(Listener listener) override { listener_.set(std::move(listener)); }
     void loadAd(const AdRequest& request) override;
     bool isLoaded() const override { return loaded_ && !destroyed_; }
     void show() override;
@@ -22,13 +23,13 @@ class SimInterstitialAd final : public InterstitialAd, public SimFullScreenAd {
     const void* key() const override { return static_cast<const InterstitialAd*>(this); }
 
     // A copy of the listener, taken under the lock (the load ending reads it on any thread).
-    Listener listener() const;
+    Listener listener() const { return listener_.get(); }
 
   private:
     void tellOpened() override;
     void tellClosed() override;
 
-    Listener listener_;
+    SimListener<Listener> listener_;
 };
 
 }  // namespace gf

@@ -6,16 +6,6 @@ namespace gf {
 SimRewardedAd::SimRewardedAd(std::shared_ptr<AdSimCore> core, std::string unit)
     : SimFullScreenAd(std::move(core), AdOverlay::Kind::Rewarded, std::move(unit), true) {}
 
-void SimRewardedAd::setListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
-}
-
-RewardedAd::Listener SimRewardedAd::listener() const {
-    std::lock_guard lock(mutex_);
-    return listener_;
-}
-
 void SimRewardedAd::loadAd(const AdRequest& request) {
     startLoad<SimRewardedAd>(request);
 }

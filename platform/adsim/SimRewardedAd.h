@@ -4,6 +4,7 @@
 
 #include "host/adsdk/RewardedAd.h"
 #include "platform/adsim/SimFullScreenAd.h"
+#include "platform/adsim/SimListener.h"
 
 namespace gf {
 
@@ -12,7 +13,7 @@ class SimRewardedAd final : public RewardedAd, public SimFullScreenAd {
     SimRewardedAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
     // RewardedAd
-    void setListener(Listener listener) override;
+    void setListener(Listener listener) override { listener_.set(std::move(listener)); }
     void loadAd(const AdRequest& request) override;
     bool isLoaded() const override { return loaded_; }
     void show() override;
@@ -21,14 +22,14 @@ class SimRewardedAd final : public RewardedAd, public SimFullScreenAd {
     const void* key() const override { return static_cast<const RewardedAd*>(this); }
 
     // A copy of the listener, taken under the lock (the load ending reads it on any thread).
-    Listener listener() const;
+    Listener listener() const { return listener_.get(); }
 
   private:
     void tellClosed() override;
     void tellShowFailed(const AdError& error) override;
     void tellRewarded(AdThread thread, const AdReward& reward) override;
 
-    Listener listener_;
+    SimListener<Listener> listener_;
 };
 
 }  // namespace gf

@@ -10,16 +10,6 @@ SimRewardedInterstitialAd::SimRewardedInterstitialAd(std::shared_ptr<AdSimCore> 
     loaded_ = true;
 }
 
-void SimRewardedInterstitialAd::setListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
-}
-
-RewardedInterstitialAd::Listener SimRewardedInterstitialAd::listener() const {
-    std::lock_guard lock(mutex_);
-    return listener_;
-}
-
 void SimRewardedInterstitialAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
     if (refuseShow("ad already shown")) {
         return;

@@ -4,6 +4,7 @@
 
 #include "host/adsdk/RewardedInterstitialAd.h"
 #include "platform/adsim/SimFullScreenAd.h"
+#include "platform/adsim/SimListener.h"
 
 namespace gf {
 
@@ -12,19 +13,19 @@ class SimRewardedInterstitialAd final : public RewardedInterstitialAd, public Si
     SimRewardedInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit);
 
     // RewardedInterstitialAd
-    void setListener(Listener listener) override;
+    void setListener(Listener listener) override { listener_.set(std::move(listener)); }
     void show(std::function<void(const AdReward&)> onUserEarnedReward) override;
 
     // SimAdObject
     const void* key() const override { return static_cast<const RewardedInterstitialAd*>(this); }
 
   private:
-    Listener listener() const;
+    Listener listener() const { return listener_.get(); }
     void tellClosed() override;
     void tellShowFailed(const AdError& error) override;
     void tellRewarded(AdThread thread, const AdReward& reward) override;
 
-    Listener listener_;
+    SimListener<Listener> listener_;
     std::function<void(const AdReward&)> onReward_;  // guarded by mutex_
 };
 
