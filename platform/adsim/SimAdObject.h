@@ -44,6 +44,13 @@ class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
     // The parts of an overlay every kind shares; a full-screen kind covers the whole screen.
     void describe(AdOverlay& out, float screenWidth, float screenHeight) const;
 
+    // Calls one of a listener's notifications, when the game gave it one.
+    template <class Notification, class... Args>
+    static void tell(const Notification& notification, const Args&... args) {
+        if (notification) {
+            notification(args...);
+        }
+    }
     // What a kind tells its listener when it opens and when it closes (on the notification
     // thread, and only while the ad is not destroyed).
     virtual void tellOpened() {}

@@ -95,15 +95,11 @@ bool SimBannerView::userClose(AdThread thread) {
 }
 
 void SimBannerView::tellOpened() {
-    if (Listener l = listener(); l.onAdOpening) {
-        l.onAdOpening();
-    }
+    tell(listener().onAdOpening);
 }
 
 void SimBannerView::tellClosed() {
-    if (Listener l = listener(); l.onAdClosed) {
-        l.onAdClosed();
-    }
+    tell(listener().onAdClosed);
 }
 
 }  // namespace gf

@@ -30,15 +30,11 @@ void SimInterstitialAd::destroy() {
 }
 
 void SimInterstitialAd::tellOpened() {
-    if (Listener l = listener(); l.onAdOpening) {
-        l.onAdOpening();
-    }
+    tell(listener().onAdOpening);
 }
 
 void SimInterstitialAd::tellClosed() {
-    if (Listener l = listener(); l.onAdClosed) {
-        l.onAdClosed();
-    }
+    tell(listener().onAdClosed);
 }
 
 }  // namespace gf

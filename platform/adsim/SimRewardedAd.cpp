@@ -17,24 +17,16 @@ void SimRewardedAd::show() {
 }
 
 void SimRewardedAd::tellClosed() {
-    if (Listener l = listener(); l.onAdClosed) {
-        l.onAdClosed();
-    }
+    tell(listener().onAdClosed);
 }
 
 void SimRewardedAd::tellShowFailed(const AdError& error) {
-    if (Listener l = listener(); l.onAdFailedToShow) {
-        l.onAdFailedToShow(error);
-    }
+    tell(listener().onAdFailedToShow, error);
 }
 
 void SimRewardedAd::tellRewarded(AdThread thread, const AdReward& reward) {
     auto me = self<SimRewardedAd>();
-    core_->notify(thread, [me, reward] {
-        if (Listener l = me->listener(); l.onUserEarnedReward) {
-            l.onUserEarnedReward(reward);
-        }
-    });
+    core_->notify(thread, [me, reward] { tell(me->listener().onUserEarnedReward, reward); });
 }
 
 }  // namespace gf

@@ -22,15 +22,11 @@ void SimRewardedInterstitialAd::show(std::function<void(const AdReward&)> onUser
 }
 
 void SimRewardedInterstitialAd::tellClosed() {
-    if (Listener l = listener(); l.onAdDidDismissFullScreenContent) {
-        l.onAdDidDismissFullScreenContent();
-    }
+    tell(listener().onAdDidDismissFullScreenContent);
 }
 
 void SimRewardedInterstitialAd::tellShowFailed(const AdError& error) {
-    if (Listener l = listener(); l.onAdFailedToPresentFullScreenContent) {
-        l.onAdFailedToPresentFullScreenContent(error);
-    }
+    tell(listener().onAdFailedToPresentFullScreenContent, error);
 }
 
 void SimRewardedInterstitialAd::tellRewarded(AdThread thread, const AdReward& reward) {
@@ -40,11 +36,7 @@ void SimRewardedInterstitialAd::tellRewarded(AdThread thread, const AdReward& re
         onReward = onReward_;
     }
     auto me = self<SimRewardedInterstitialAd>();
-    core_->notify(thread, [me, onReward, reward] {
-        if (onReward) {
-            onReward(reward);
-        }
-    });
+    core_->notify(thread, [me, onReward, reward] { tell(onReward, reward); });
 }
 
 }  // namespace gf
