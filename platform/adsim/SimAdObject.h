@@ -61,11 +61,14 @@ class SimAdObject : public std::enable_shared_from_this<SimAdObject> {
     // Closes what `up` says is open: the core lets go and the kind hears "closed" on `thread`.
     // False when nothing was open.
     bool closeFromScreen(std::atomic<bool>& up, AdThread thread);
-    // Starts a load on the network. When it ends the ad is marked loaded and the listener's
-    // loaded or failed-to-load notification runs, read from the ad at that moment; an ad gone
-    // or destroyed meanwhile hears nothing.
+    // Starts a load on the network (none once the ad is destroyed). When it ends the ad is marked
+    // loaded and the listener's loaded or failed-to-load notification runs, read from the ad at
+    // that moment; an ad gone or destroyed meanwhile hears nothing.
     template <class Ad>
     void startLoad(const AdRequest& request) {
+        if (destroyed_) {
+            return;  // a destroyed ad loads nothing more
+        }
         std::weak_ptr<Ad> weak = self<Ad>();
         core_->beginLoad(kind(), unit(), request, weak, [weak](std::optional<AdError> error) {
             auto ad = weak.lock();

@@ -12,13 +12,6 @@ SimBannerView::SimBannerView(std::shared_ptr<AdSimCore> core, std::string unit, 
       size_(size),
       position_(position) {}
 
-void SimBannerView::loadAd(const AdRequest& request) {
-    if (destroyed_) {
-        return;
-    }
-    startLoad<SimBannerView>(request);
-}
-
 void SimBannerView::show() {
     if (!destroyed_) {
         visible_ = true;

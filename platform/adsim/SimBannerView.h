@@ -17,7 +17,7 @@ class SimBannerView final : public BannerView, public SimAdObject {
 
     // BannerView
     void setListener(Listener listener) override { listener_.set(std::move(listener)); }
-    void loadAd(const AdRequest& request) override;
+    void loadAd(const AdRequest& request) override { startLoad<SimBannerView>(request); }
     void show() override;
     void hide() override;
     void destroy() override;

@@ -6,13 +6,6 @@ namespace gf {
 SimInterstitialAd::SimInterstitialAd(std::shared_ptr<AdSimCore> core, std::string unit)
     : SimFullScreenAd(std::move(core), AdOverlay::Kind::Interstitial, std::move(unit), false) {}
 
-void SimInterstitialAd::loadAd(const AdRequest& request) {
-    if (destroyed_) {
-        return;
-    }
-    startLoad<SimInterstitialAd>(request);
-}
-
 void SimInterstitialAd::show() {
     // One full-screen ad at a time; an interstitial has no "failed to show" to report it with.
     if (!isLoaded() || core_->fullScreenOpen()) {

@@ -14,7 +14,7 @@ class SimInterstitialAd final : public InterstitialAd, public SimFullScreenAd {
 
     // InterstitialAd
     void setListener(Listener listener) override { listener_.set(std::move(listener)); }
-    void loadAd(const AdRequest& request) override;
+    void loadAd(const AdRequest& request) override { startLoad<SimInterstitialAd>(request); }
     bool isLoaded() const override { return loaded_ && !destroyed_; }
     void show() override;
     void destroy() override;

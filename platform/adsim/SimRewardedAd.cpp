@@ -6,10 +6,6 @@ namespace gf {
 SimRewardedAd::SimRewardedAd(std::shared_ptr<AdSimCore> core, std::string unit)
     : SimFullScreenAd(std::move(core), AdOverlay::Kind::Rewarded, std::move(unit), true) {}
 
-void SimRewardedAd::loadAd(const AdRequest& request) {
-    startLoad<SimRewardedAd>(request);
-}
-
 void SimRewardedAd::show() {
     if (!refuseShow("ad not ready")) {
         present();

@@ -14,7 +14,7 @@ class SimRewardedAd final : public RewardedAd, public SimFullScreenAd {
 
     // RewardedAd
     void setListener(Listener listener) override { listener_.set(std::move(listener)); }
-    void loadAd(const AdRequest& request) override;
+    void loadAd(const AdRequest& request) override { startLoad<SimRewardedAd>(request); }
     bool isLoaded() const override { return loaded_; }
     void show() override;
 
