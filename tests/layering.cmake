@@ -1,5 +1,8 @@
-# Fails when a game folder includes platform/ or a library header the game must not see, or when
-# platform/ includes a game folder.
+# Fails when a game folder includes platform/ or a library header the game must not see, when a
+# game folder includes one above it (or host/ any game folder), or when platform/ includes a game
+# folder.
+# Run as a test: cmake -DROOT=<checkout> -P tests/layering.cmake
+cmake_minimum_required(VERSION 3.25)
 set(bad "")
 foreach(dir board battle flow presentation ads host)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
@@ -16,6 +19,38 @@ foreach(dir board battle flow presentation ads host)
     endforeach()
   endforeach()
 endforeach()
+# The game's order, bottom to top: battle/, board/, flow/; presentation/ and ads/ are leaves that
+# listen (presentation/) or are called (ads/, by the flow). A folder includes itself and the game
+# folders of its row; host/ includes none. What a lower folder has to tell a higher one goes out
+# through events (battle/RunEvent.h), never through the higher one's headers.
+set(game_may_battle "")
+set(game_may_board battle)
+set(game_may_flow battle board ads)
+set(game_may_presentation battle board flow)
+set(game_may_ads "")
+set(game_may_host "")
+foreach(dir battle board flow presentation ads host)
+  file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(board|battle|flow|presentation|ads)/")
+    foreach(l ${lines})
+      string(REGEX MATCH "\"([a-z]+)/" included "${l}")
+      set(included ${CMAKE_MATCH_1})
+      if(NOT included STREQUAL dir AND NOT included IN_LIST game_may_${dir})
+        if(dir STREQUAL "host")
+          set(why "host/ includes no game folder")
+        elseif(game_may_${dir})
+          string(REPLACE ";" "/, " may "${game_may_${dir}}")
+          set(why "${dir}/ may include ${may}/ of the game")
+        else()
+          set(why "${dir}/ includes no other game folder")
+        endif()
+        list(APPEND bad "${f}: ${l} (${why})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 file(GLOB_RECURSE files ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
 foreach(f ${files})
   file(STRINGS ${f} lines REGEX "^#include \"(board|battle|flow|presentation|ads)/")
