@@ -82,6 +82,7 @@ void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
         registerBuiltins(host.types());
     }
     registerGameTypes(host.types());
+    connectGameEvents(host);
     setUpAds(host, options.ads, driver);
 }
 

@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "battle/Robot_BotsManager.h"
-#include "board/Robot_grid.h"
+#include "battle/SoundCue.h"
 #include "host/core/Host.h"
 #include "host/physics/PhysicsWorld.h"
-#include "presentation/Robot_AudioManager.h"
-#include "presentation/Robot_Feedback.h"
 
 namespace gf {
 
@@ -22,6 +20,8 @@ constexpr double kHitSoundGap = 0.06;
 }  // namespace
 
 ClassSlot<Robot_Bots> Robot_Bots::instance;
+RunEvent<Entity&, Entity&> Robot_Bots::settled;
+RunEvent<Entity&, Entity&, Image*, float> Robot_Bots::hitLanded;
 
 void Robot_Bots::declare(TypeDecl<Robot_Bots>& d) {
     d.field("animator", &Robot_Bots::animator);
@@ -72,9 +72,7 @@ void Robot_Bots::settleOnTile() {
     }
     Entity& tileEntity = *frompresent->entity;
     entity().setPosition(tileEntity.position());
-    if (Robot_grid* tile = tileEntity.getComponent<Robot_grid>()) {
-        tile->have = &entity();
-    }
+    settled.fire(entity(), tileEntity);
 }
 
 void Robot_Bots::onUpdate() {
@@ -163,21 +161,10 @@ void Robot_Bots::Robotattack() {
         Image* victimMeter = victim->meter.get();
         const float before = victimMeter != nullptr ? victimMeter->fillAmount() : 0.0f;
         victim->Robotmeterchange();
-        Robot_AudioManager::PlaySpaced("hit", kHitSoundGap);
-        showHit(*target, victimMeter, before);
+        SoundCue::PlaySpaced("hit", kHitSoundGap);
+        hitLanded.fire(entity(), *target, victimMeter, before);
     }
     startSequence(attackcall());
-}
-
-void Robot_Bots::showHit(Entity& target, Image* victimMeter, float before) {
-    if (!target.destroyRequested()) {
-        Robot_Feedback::of(target).hit(entity().position(), victimMeter, before);
-        return;
-    }
-    // It dies with this hit: sparks in its side's colour where it stood.
-    const Color color = victimMeter != nullptr ? victimMeter->color : Color(1.0f);
-    Robot_Feedback::burstAt(host(), target.position() + Vec3(0.0f, 0.5f, 0.0f), color,
-                            Robot_Feedback::kFallBurst);
 }
 
 void Robot_Bots::Robotmeterchange() {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "battle/RunEvent.h"
 #include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
@@ -28,6 +29,14 @@ class Robot_Bots : public Component {
     // eleventh hit. The combat model counts hits by the same rule.
     static constexpr float kHitDamage = 0.1f;
     static constexpr float kEmptyMeter = 1e-4f;
+
+    // Told on a fighter's first frame once it stands on the tile below it: the board marks the
+    // tile as taken by it.
+    static RunEvent<Entity& /*fighter*/, Entity& /*tile*/> settled;
+    // Told for every hit a fighter lands, after the victim's meter took it (the victim may be
+    // dying): what the player sees of it. The meter is none for a victim without one.
+    static RunEvent<Entity& /*attacker*/, Entity& /*victim*/, Image* /*meter*/, float /*before*/>
+        hitLanded;
 
     Ref<Animator> animator;  // on child 0 of child 0
     // The first fighter created; nothing reads it.
@@ -63,8 +72,6 @@ class Robot_Bots : public Component {
     Sequence attackcall();
     void settleOnTile();
     void walkTo(Vec3 next);
-    // What the player sees of a hit this fighter dealt: flash and knock-back, or sparks on a kill.
-    void showHit(Entity& target, Image* victimMeter, float before);
     void setAnimatorBool(const char* name, bool value);
 };
 

@@ -5,12 +5,9 @@
 
 #include "battle/Robot_BattleCamera.h"
 #include "battle/Robot_Bots.h"
-#include "board/Robot_Merge.h"
-#include "flow/Robot_UiManager.h"
+#include "battle/SoundCue.h"
 #include "host/core/Host.h"
 #include "host/scene/EntityTemplate.h"
-#include "presentation/Robot_AudioManager.h"
-#include "presentation/Robot_Particaleffect.h"
 
 namespace gf {
 
@@ -22,6 +19,9 @@ constexpr std::size_t kGridFrom = 48;
 }  // namespace
 
 ClassSlot<Robot_BotsManager> Robot_BotsManager::instance;
+RunEvent<bool> Robot_BotsManager::decided;
+RunEvent<> Robot_BotsManager::grantsGone;
+RunEvent<Entity*&> Robot_BotsManager::freeTileWanted;
 
 void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
     d.field("enemybots", &Robot_BotsManager::enemybots);
@@ -46,7 +46,7 @@ void Robot_BotsManager::onCreate() {
 
 void Robot_BotsManager::onStart() {
     if (addhowmany == 0) {
-        hideAddButton();
+        grantsGone.fire();  // the add button goes
     }
 }
 
@@ -89,23 +89,8 @@ void Robot_BotsManager::Robotchecktodecide() {
         return;
     }
     over = true;
-    Robot_UiManager* ui = Robot_UiManager::Instance.get();
-    if (!playerbots.empty() && enemybots.empty()) {
-        if (ui != nullptr) {
-            ui->startSequence(ui->won());
-        }
-        if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
-            audio->RobotPlaysound("pop");
-        }
-        if (Robot_Particaleffect* burst = Robot_Particaleffect::instance.get()) {
-            burst->Robotplaypop();
-        }
-        return;
-    }
-    // Every other case is a loss, both rosters empty included: a level must always end.
-    if (ui != nullptr) {
-        ui->startSequence(ui->Robotfail());
-    }
+    // Every case but a won one is a loss, both rosters empty included: a level must always end.
+    decided.fire(!playerbots.empty() && enemybots.empty());
 }
 
 void Robot_BotsManager::Robotattack() {
@@ -124,7 +109,7 @@ void Robot_BotsManager::Robotattack() {
     command(playerbots);
     command(enemybots);
     Robot_BattleCamera::StartOn(host());
-    Robot_AudioManager::Play("march");  // the walk-in before the first hit
+    SoundCue::Play("march");  // the walk-in before the first hit
 }
 
 void Robot_BotsManager::Robotaddadino() {
@@ -133,7 +118,7 @@ void Robot_BotsManager::Robotaddadino() {
     }
     placeOnFirstFreeTile(true);
     if (addhowmany == 0) {
-        hideAddButton();
+        grantsGone.fire();  // the add button goes
     }
 }
 
@@ -145,8 +130,8 @@ bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
     if (attacked_) {
         return false;
     }
-    Robot_Merge* board = Robot_Merge::Instance.get();
-    Entity* tile = board != nullptr ? board->firstFreeTile() : nullptr;
+    Entity* tile = nullptr;
+    freeTileWanted.fire(tile);
     if (tile == nullptr || !addthisdino) {
         return false;
     }
@@ -161,12 +146,6 @@ bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
     }
     fighter->setActive(true);
     return true;
-}
-
-void Robot_BotsManager::hideAddButton() {
-    if (Robot_UiManager* ui = Robot_UiManager::Instance.get()) {
-        ui->Robotremovedinobutton();
-    }
 }
 
 void Robot_BotsManager::removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/FighterGrid.h"
+#include "battle/RunEvent.h"
 #include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
@@ -33,6 +34,12 @@ class Robot_BotsManager : public Component {
     Color BotColor{0.0f};
     bool over = false;  // the level has been decided
 
+    // What the manager tells the folders above it, as it happens.
+    static RunEvent<bool /*won*/> decided;  // once per level: the outcome
+    static RunEvent<> grantsGone;           // no granted fighter is left to place
+    // A placement asks for the first free tile; a listener that knows the board names it.
+    static RunEvent<Entity*& /*tile*/> freeTileWanted;
+
     void onCreate() override;
     void onStart() override;
 
@@ -51,7 +58,6 @@ class Robot_BotsManager : public Component {
     Entity* nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid, Vec3 from);
     // Puts one new player fighter 0.25 above the first free tile; false when none is free.
     bool placeOnFirstFreeTile(bool counted);
-    void hideAddButton();
 
     // Set by the attack command: from then on no fighter is placed, however it was asked for
     // (a delayed free fighter due after the attack would float above the put-away board).

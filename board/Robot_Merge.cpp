@@ -3,6 +3,7 @@
 #include "board/Robot_Merge.h"
 
 #include "battle/Robot_BotsManager.h"
+#include "battle/SoundCue.h"
 #include "board/Robot_MergeHint.h"
 #include "board/Robot_grid.h"
 #include "host/core/Host.h"
@@ -12,9 +13,6 @@
 #include "host/render/Camera.h"
 #include "host/render/SkinnedMeshRenderer.h"
 #include "host/scene/EntityTemplate.h"
-#include "presentation/Robot_AudioManager.h"
-#include "presentation/Robot_Feedback.h"
-#include "presentation/Robot_Haptics.h"
 
 namespace gf {
 
@@ -24,11 +22,12 @@ constexpr float kLiftHeight = 0.55f;
 constexpr float kMergeDropHeight = 0.15f;
 const char* const kPlayerTag = "playerdino";
 const char* const kTileTag = "grid";
-const Color kMergeSparks{1.0f, 0.85f, 0.35f, 1.0f};  // gold: a new, stronger fighter
 
 }  // namespace
 
 ClassSlot<Robot_Merge> Robot_Merge::Instance;
+RunEvent<Entity&> Robot_Merge::lifted;
+RunEvent<Entity&, Vec3> Robot_Merge::merged;
 
 void Robot_Merge::declare(TypeDecl<Robot_Merge>& d) {
     // Working state shows in dumps; scenes cannot set it.
@@ -111,7 +110,7 @@ void Robot_Merge::Robotsendbacktotile() {
         return;
     }
     fighter->setPosition(liftedfrom);
-    Robot_AudioManager::Play("drop");
+    SoundCue::Play("drop");
     if (Entity* tile = fromlift.get()) {
         if (auto* grid = tile->getComponent<Robot_grid>()) {
             grid->have = fighter;
@@ -148,8 +147,8 @@ void Robot_Merge::press() {
     }
     const Vec3 raised = liftedfrom + Vec3(0.0f, kLiftHeight, 0.0f);
     fighter.setPosition(raised);
-    Robot_AudioManager::Play("lift");
-    Robot_Haptics::Pulse(host(), Robot_Haptics::kLift);
+    SoundCue::Play("lift");
+    lifted.fire(fighter);
     screenPoint = cam->worldToScreenPoint(raised);
     if (Robot_grid* origin = probeTile()) {
         fromlift = origin->entity();
@@ -184,7 +183,7 @@ void Robot_Merge::release() {
         // A tile still naming the lifted fighter is its own spot, not a partner to merge with.
         fighter.setPosition(tile->entity().position());
         tile->have = fighter;
-        Robot_AudioManager::Play("drop");
+        SoundCue::Play("drop");
     } else {
         const std::string name = modelName(fighter);
         TemplateRef next;
@@ -203,25 +202,22 @@ void Robot_Merge::release() {
 void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
                         const TemplateRef& next) {
     const Vec3 at = tile.position() + Vec3(0.0f, kMergeDropHeight, 0.0f);
-    Ref<Entity> merged = host().instantiate(*next, at, occupant.rotation());
-    if (!merged) {
+    Ref<Entity> made = host().instantiate(*next, at, occupant.rotation());
+    if (!made) {
         // Nothing was made: keep both fighters rather than lose them.
         Robotsendbacktotile();
         return;
     }
-    merged->setTag(kPlayerTag);
+    made->setTag(kPlayerTag);
     if (Robot_BotsManager* manager = Robot_BotsManager::instance.get()) {
         Robot_BotsManager::removeFrom(manager->playerbots, occupant);
         Robot_BotsManager::removeFrom(manager->playerbots, lifted);
     }
     host().destroy(occupant);
-    merged->setActive(true);
+    made->setActive(true);
     host().destroy(lifted);
-    Robot_AudioManager::Play("merge");
-    Robot_Feedback::of(*merged).popIn();
-    Robot_Feedback::burstAt(host(), at + Vec3(0.0f, 0.4f, 0.0f), kMergeSparks,
-                            Robot_Feedback::kMergeBurst);
-    Robot_Haptics::Pulse(host(), Robot_Haptics::kMerge);
+    SoundCue::Play("merge");
+    merged.fire(*made, at);
     if (Robot_MergeHint* hint = Robot_MergeHint::instance.get()) {
         hint->merged();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/RunEvent.h"
 #include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
@@ -40,6 +41,11 @@ class Robot_Merge : public Component {
     // The name of the first skinned mesh in a depth-first walk of `e` and its active
     // descendants; empty when there is none (such an entity is of no kind).
     static std::string modelName(const Entity& e);
+
+    // What the board tells the folders above it, as it happens.
+    static RunEvent<Entity& /*fighter*/> lifted;  // raised off its tile by a press
+    // Made by a merge, dropping in at `at`.
+    static RunEvent<Entity& /*fighter*/, Vec3 /*at*/> merged;
 
   private:
     std::optional<RaycastHit> hit;

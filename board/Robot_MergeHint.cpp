@@ -8,6 +8,7 @@
 
 #include "battle/Robot_BotsManager.h"
 #include "board/Robot_Merge.h"
+#include "board/UiShow.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/scene/EntityTemplate.h"
@@ -30,12 +31,6 @@ constexpr float kCarryHeight = 1.35f;
 float smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
-}
-
-void setShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* entity = e.get(); entity != nullptr && entity->activeSelf() != shown) {
-        entity->setActive(shown);
-    }
 }
 
 }  // namespace

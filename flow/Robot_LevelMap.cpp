@@ -4,30 +4,19 @@
 
 #include <string>
 
+#include "battle/SoundCue.h"
+#include "board/UiShow.h"
 #include "flow/LevelProgress.h"
 #include "flow/Robot_levelloder.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/Panel.h"
-#include "presentation/Robot_AudioManager.h"
 
 namespace gf {
 
 namespace {
 
 constexpr int kLevels = LevelProgress::kLevels;
-
-void setShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* entity = e.get()) {
-        entity->setActive(shown);
-    }
-}
-
-void setLabel(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) {
-        t->setText(text);
-    }
-}
 
 std::string starRow(int lit) {
     std::string row;
@@ -70,14 +59,14 @@ void Robot_LevelMap::onStart() {
 }
 
 void Robot_LevelMap::Open() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     refresh();
     setShown(menu, false);
     setShown(panel, true);
 }
 
 void Robot_LevelMap::Close() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     setShown(panel, false);
     setShown(menu, true);
 }
@@ -120,7 +109,7 @@ void Robot_LevelMap::colour(const Ref<Button>& button, const Color& c) {
 }
 
 void Robot_LevelMap::PlayLevel(int level) {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     Robot_levelloder* load = loader.get();
     if (load == nullptr || level < 1 || level > kLevels) {
         return;
@@ -138,7 +127,7 @@ void Robot_LevelMap::PlayLevel(int level) {
 }
 
 void Robot_LevelMap::PlayEndless() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     Robot_levelloder* load = loader.get();
     if (load == nullptr) {
         return;

@@ -3,21 +3,12 @@
 
 #include <string>
 
+#include "board/UiShow.h"
 #include "flow/LevelProgress.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 
 namespace gf {
-
-namespace {
-
-void setLabel(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) {
-        t->setText(text);
-    }
-}
-
-}  // namespace
 
 void Robot_MenuStatus::declare(TypeDecl<Robot_MenuStatus>& d) {
     d.field("levelText", &Robot_MenuStatus::levelText);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "battle/SoundCue.h"
+#include "board/UiShow.h"
 #include "flow/LevelProgress.h"
 #include "flow/Robot_UiManager.h"
 #include "host/core/Entity.h"
@@ -10,19 +12,12 @@
 #include "host/prefs/PreferenceBatch.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
-#include "presentation/Robot_AudioManager.h"
 
 namespace gf {
 
 namespace {
 
 constexpr int kMenuScene = 0;
-
-void setShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* entity = e.get()) {
-        entity->setActive(shown);
-    }
-}
 
 void setButtonLabel(const Ref<Entity>& e, const std::string& label) {
     if (Entity* entity = e.get()) {
@@ -75,7 +70,7 @@ bool Robot_Settings::inLevel() const {
 }
 
 void Robot_Settings::Open() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     if (inLevel()) {
         host().clock().setPaused(true);
     }
@@ -87,7 +82,7 @@ void Robot_Settings::Open() {
 }
 
 void Robot_Settings::Close() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     host().clock().setPaused(false);
     setShown(confirmPanel, false);
     setShown(panel, false);
@@ -95,44 +90,43 @@ void Robot_Settings::Close() {
 }
 
 void Robot_Settings::ToggleSound() {
-    const int on = switchOn(host(), Robot_AudioManager::kSoundKey) ? 0 : 1;
-    if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
-        audio->RobotSetSound(on);
-    } else {
-        host().prefs().setInt(Robot_AudioManager::kSoundKey, on);
-    }
-    Robot_AudioManager::Play("click");  // heard when the sound was just switched on
+    flip(SoundCue::kSoundKey);
+    SoundCue::Play("click");  // heard when the sound was just switched on
     showSwitches();
 }
 
 void Robot_Settings::ToggleMusic() {
-    Robot_AudioManager::Play("click");
-    const int on = switchOn(host(), Robot_AudioManager::kMusicKey) ? 0 : 1;
-    if (Robot_AudioManager* audio = Robot_AudioManager::instance.get()) {
-        audio->RobotSetMusic(on);
-    } else {
-        host().prefs().setInt(Robot_AudioManager::kMusicKey, on);
-    }
+    SoundCue::Play("click");
+    flip(SoundCue::kMusicKey);
     showSwitches();
 }
 
+void Robot_Settings::flip(const char* key) {
+    const int on = switchOn(host(), key) ? 0 : 1;
+    bool applied = false;  // by the run's sound manager, which stores it too
+    SoundCue::switched.fire(key, on, applied);
+    if (!applied) {
+        host().prefs().setInt(key, on);
+    }
+}
+
 void Robot_Settings::BackToMenu() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     leaveTo(kMenuScene);
 }
 
 void Robot_Settings::AskReset() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     setShown(confirmPanel, true);
 }
 
 void Robot_Settings::CancelReset() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     setShown(confirmPanel, false);
 }
 
 void Robot_Settings::ConfirmReset() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     resetProgress(host());
     // The menu reads the stored level on its first frame, so it starts over from there.
     leaveTo(kMenuScene);
@@ -147,12 +141,10 @@ void Robot_Settings::resetProgress(Host& host) {
 }
 
 void Robot_Settings::showSwitches() {
-    setButtonLabel(
-        soundButton,
-        std::string("Sound: ") + (switchOn(host(), Robot_AudioManager::kSoundKey) ? "on" : "off"));
-    setButtonLabel(
-        musicButton,
-        std::string("Music: ") + (switchOn(host(), Robot_AudioManager::kMusicKey) ? "on" : "off"));
+    setButtonLabel(soundButton,
+                   std::string("Sound: ") + (switchOn(host(), SoundCue::kSoundKey) ? "on" : "off"));
+    setButtonLabel(musicButton,
+                   std::string("Music: ") + (switchOn(host(), SoundCue::kMusicKey) ? "on" : "off"));
 }
 
 void Robot_Settings::leaveTo(int scene) {

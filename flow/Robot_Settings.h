@@ -43,6 +43,8 @@ class Robot_Settings : public Component {
   private:
     bool inLevel() const;  // a level UI is running: the panel pauses
     void showSwitches();
+    // Turns a switch (a SoundCue key) the other way, through the run's sound manager if any.
+    void flip(const char* key);
     void leaveTo(int scene);
 };
 

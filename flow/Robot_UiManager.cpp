@@ -9,7 +9,9 @@
 #include "ads/AdManager.h"
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
+#include "battle/SoundCue.h"
 #include "board/Robot_Merge.h"
+#include "board/UiShow.h"
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
 #include "flow/Robot_CountUp.h"
@@ -22,13 +24,11 @@
 #include "host/ui/Button.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
-#include "presentation/Robot_AudioManager.h"
-#include "presentation/Robot_Haptics.h"
-#include "presentation/Robot_OutcomeBeat.h"
 
 namespace gf {
 
 ClassSlot<Robot_UiManager> Robot_UiManager::Instance;
+RunEvent<Host&, bool> Robot_UiManager::outcome;
 
 namespace {
 
@@ -50,18 +50,6 @@ std::string starRow(int lit) {
     return row;
 }
 constexpr const char* kNoAdNotice = "No ad available right now";
-
-void setShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* entity = e.get()) {
-        entity->setActive(shown);
-    }
-}
-
-void setLabel(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) {
-        t->setText(text);
-    }
-}
 
 }  // namespace
 
@@ -185,12 +173,12 @@ void Robot_UiManager::hideBuildControls() {
 }
 
 void Robot_UiManager::InterstitialAd() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     AdManager::ShowInterstitial();
 }
 
 void Robot_UiManager::Robotattack() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     if (!attacked_) {
         readBoardAtAttack();
     }
@@ -206,8 +194,7 @@ void Robot_UiManager::Robotattack() {
 }
 
 Sequence Robot_UiManager::won() {
-    Robot_OutcomeBeat::Play(true);
-    Robot_Haptics::Pulse(host(), Robot_Haptics::kWin);
+    outcome.fire(host(), true);
     co_await wait(0.6f);
     setShown(winpanle, true);
     winShown_ = true;
@@ -231,8 +218,8 @@ Sequence Robot_UiManager::won() {
 }
 
 Sequence Robot_UiManager::Robotfail() {
-    Robot_AudioManager::Play("loss");
-    Robot_OutcomeBeat::Play(false);
+    SoundCue::Play("loss");
+    outcome.fire(host(), false);
     co_await wait(0.6f);
     if (!attacked_) {
         readBoardAtAttack();  // a loss without the attack button: the board as it stands
@@ -245,7 +232,7 @@ Sequence Robot_UiManager::Robotfail() {
 }
 
 void Robot_UiManager::Robotaddadino() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     if (attacked_) {
         return;  // the board is put away
     }
@@ -256,18 +243,18 @@ void Robot_UiManager::Robotaddadino() {
 
 void Robot_UiManager::RobotBuyMonster() {
     if (coins < Total || attacked_) {
-        Robot_AudioManager::Play("click");
+        SoundCue::Play("click");
         setShown(dinobutton1, false);
         return;
     }
     Robot_BotsManager* bots = Robot_BotsManager::instance.get();
     // The price is taken only for a fighter that will actually stand on the board.
     if (bots == nullptr || !boardHasFreeTile()) {
-        Robot_AudioManager::Play("click");
+        SoundCue::Play("click");
         setShown(dinobutton1, false);
         return;
     }
-    Robot_AudioManager::Play("purchase");
+    SoundCue::Play("purchase");
     PreferenceBatch save(host().prefs());  // the purse and anything the new fighter stores
     coins = addSaturated(coins, -static_cast<std::int64_t>(Total));
     showCoins();
@@ -278,7 +265,7 @@ void Robot_UiManager::RobotBuyMonster() {
 }
 
 void Robot_UiManager::Robotnextlevel() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     if (replay_) {
         // The menu opens on the map while the replay mark is stored.
         host().requestSceneLoad(kMenuScene);
@@ -298,12 +285,12 @@ void Robot_UiManager::Robotnextlevel() {
 }
 
 void Robot_UiManager::Robotrestartlevel() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     host().requestSceneLoad(host().activeSceneIndex());
 }
 
 void Robot_UiManager::Robotrestartbutton() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     startSequence(retry());
 }
 
@@ -312,20 +299,20 @@ void Robot_UiManager::Robotremovedinobutton() {
 }
 
 void Robot_UiManager::RobotSkipLevel() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     isskip = true;
     startSequence(skiplev());
 }
 
 void Robot_UiManager::RobotMultiplyerCoins() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     isadded = false;
     isRevive = true;
     isDoubleCoins = false;
 }
 
 void Robot_UiManager::RobotbonusReward() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     isadded = false;
     isRevive = false;
     if (!winShown_ || bonusPaid_) {
@@ -373,7 +360,7 @@ void Robot_UiManager::payBonus() {
     host().prefs().setInt("Coin", coins);
     levelscore = addSaturated(levelscore, bonus);
     setLabel(Levelscoretext, std::to_string(levelscore));
-    Robot_AudioManager::Play("purchase");
+    SoundCue::Play("purchase");
     setShown(bounsbtn, false);
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
@@ -383,7 +370,7 @@ void Robot_UiManager::payBonus() {
 }
 
 void Robot_UiManager::RobotDinoAdd() {
-    Robot_AudioManager::Play("click");
+    SoundCue::Play("click");
     startSequence(addino());
 }
 
@@ -441,7 +428,7 @@ Sequence Robot_UiManager::revealStars() {
     for (int lit = 0; lit <= stars_; ++lit) {
         setLabel(starsText, starRow(lit));
         if (lit > 0) {
-            Robot_AudioManager::Play("pop");
+            SoundCue::Play("pop");
         }
         if (lit < stars_) {
             co_await wait(kStarSeconds);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/RunEvent.h"
 #include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
@@ -15,6 +16,7 @@
 namespace gf {
 
 class Entity;
+class Host;
 class Text;
 class Slider;
 class Button;
@@ -30,6 +32,8 @@ class Robot_UiManager : public Component {
     Ref<Entity> attackbutton;
     // The registered level UI of the running level scene; none once its scene is gone.
     static ClassSlot<Robot_UiManager> Instance;
+    // Told as the win (true) or the loss sequence begins: what the player sees and feels of it.
+    static RunEvent<Host&, bool /*won*/> outcome;
     Ref<Entity> dinobutton;        // add a granted fighter
     Ref<Entity> dinobutton1;       // buy a fighter for Total coins
     Ref<Entity> Rewarddinobutton;  // shown instead of the buy button when coins are short

@@ -3,6 +3,7 @@
 #include "flow/Robot_levelloder.h"
 
 #include "ads/AdManager.h"
+#include "board/UiShow.h"
 #include "flow/LevelProgress.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr int kFirstLevel = 1;
 constexpr int kLevelsEnd = 15;  // exclusive
 constexpr float kLoadingSeconds = 2.5f;
-
-void setShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* entity = e.get()) {
-        entity->setActive(shown);
-    }
-}
 
 }  // namespace
 

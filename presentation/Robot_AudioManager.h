@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/SoundCue.h"
 #include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/ClassSlot.h"
@@ -61,8 +62,8 @@ class Robot_AudioManager : public Component {
     // The player's switches, kept in the preference store (1 on, 0 off; on when absent).
     // Looping entries are music, the others sounds. A switched-off entry still plays, at no
     // volume, so music switched on again is heard at once where it would be.
-    static constexpr const char* kSoundKey = "Sound";
-    static constexpr const char* kMusicKey = "Music";
+    static constexpr const char* kSoundKey = SoundCue::kSoundKey;
+    static constexpr const char* kMusicKey = SoundCue::kMusicKey;
     void RobotSetSound(int on);
     void RobotSetMusic(int on);
     bool soundOn() const;

@@ -93,6 +93,15 @@ void Robot_Feedback::hit(Vec3 from, Image* meter, float before) {
     setEnabled(true);
 }
 
+void Robot_Feedback::showHit(Entity& attacker, Entity& victim, Image* meter, float before) {
+    if (!victim.destroyRequested()) {
+        of(victim).hit(attacker.position(), meter, before);
+        return;
+    }
+    const Color color = meter != nullptr ? meter->color : Color(1.0f);
+    burstAt(victim.host(), victim.position() + Vec3(0.0f, 0.5f, 0.0f), color, kFallBurst);
+}
+
 void Robot_Feedback::popIn() {
     Entity* m = model();
     if (!homeKnown_ && m != &entity()) {

@@ -33,6 +33,9 @@ class Robot_Feedback : public Component {
 
     // A hit from `from`: flash, knock the model back, drain `meter` from `before` to its fill.
     void hit(Vec3 from, Image* meter, float before);
+    // What the player sees of a hit `attacker` dealt `victim`: the hit above, or sparks in the
+    // victim's colour where it stood when the hit kills it.
+    static void showHit(Entity& attacker, Entity& victim, Image* meter, float before);
     void popIn();
 
     // A burst of `color` sparks at `at`, gone (with its entity) after its lifetime.

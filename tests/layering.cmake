@@ -1,16 +1,52 @@
-# Fails when a game folder includes platform/ or a library header the game must not see, or when
-# platform/ includes a game folder.
+# Fails when a game folder includes platform/ or a library header the game must not see, when a
+# game folder includes one above it (or host/ any game folder), or when platform/ includes a game
+# folder.
+# Run as a test: cmake -DROOT=<checkout> -P tests/layering.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# The game's order, bottom to top: battle/, board/, flow/; presentation/ and ads/ are leaves that
+# listen (presentation/) or are called (ads/, by the flow). A folder includes itself and the game
+# folders of its row; host/ includes none. What a lower folder has to tell a higher one goes out
+# through events (battle/RunEvent.h), never through the higher one's headers.
+set(game_may_battle "")
+set(game_may_board battle)
+set(game_may_flow battle board ads)
+set(game_may_presentation battle board flow)
+set(game_may_ads "")
+set(game_may_host "")
+
+# Why `dir` may not include the game folder `included`, or nothing when it may.
+function(game_order_fault dir included out)
+  set(why "")
+  if(NOT included STREQUAL dir AND NOT included IN_LIST game_may_${dir})
+    if(dir STREQUAL "host")
+      set(why "host/ includes no game folder")
+    elseif(game_may_${dir})
+      string(REPLACE ";" "/, " may "${game_may_${dir}}")
+      set(why "${dir}/ may include ${may}/ of the game")
+    else()
+      set(why "${dir}/ includes no other game folder")
+    endif()
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
+
 set(bad "")
-foreach(dir board battle flow presentation ads host)
+foreach(dir battle board flow presentation ads host)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f ${files})
-    file(STRINGS ${f} lines REGEX "^#include")
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(l ${lines})
       if(l MATCHES "\"platform/|<SDL|<GL/|<epoxy|<AL/|<btBullet|<bullet|<box2d|<imgui")
         if(NOT (dir STREQUAL "host" AND l MATCHES "btBullet|bullet|box2d"))
           list(APPEND bad "${f}: ${l}")
         elseif(dir STREQUAL "host" AND f MATCHES "\\.h$")
           list(APPEND bad "${f}: ${l} (host headers forward-declare library types)")
+        endif()
+      elseif(l MATCHES "\"(board|battle|flow|presentation|ads)/")
+        game_order_fault(${dir} ${CMAKE_MATCH_1} why)
+        if(why)
+          list(APPEND bad "${f}: ${l} (${why})")
         endif()
       endif()
     endforeach()

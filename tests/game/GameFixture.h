@@ -15,10 +15,13 @@
 
 #include "ads/AdsTypes.h"
 #include "battle/BattleTypes.h"
+#include "board/BoardEvents.h"
 #include "board/BoardTypes.h"
+#include "flow/FlowEvents.h"
 #include "flow/FlowTypes.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "presentation/PresentationEvents.h"
 #include "presentation/PresentationTypes.h"
 
 namespace gf::test {
@@ -41,6 +44,9 @@ class GameFixture : public ::testing::Test {
         registerFlowTypes(types);
         registerPresentationTypes(types);
         registerAdsTypes(types);
+        connectBoardEvents(host_);
+        connectFlowEvents(host_);
+        connectPresentationEvents(host_);
     }
 
     Host& host() { return host_; }

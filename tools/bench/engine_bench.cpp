@@ -58,6 +58,7 @@ std::unique_ptr<Host> quietHost() {
     config.logToStderr = false;
     auto host = std::make_unique<Host>(config);
     registerGameTypes(host->types());
+    connectGameEvents(*host);
     return host;
 }
 

@@ -6,11 +6,14 @@
 
 #include "ads/AdsTypes.h"
 #include "battle/BattleTypes.h"
+#include "board/BoardEvents.h"
 #include "board/BoardTypes.h"
+#include "flow/FlowEvents.h"
 #include "flow/FlowTypes.h"
 #include "flow/LevelProgress.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
+#include "presentation/PresentationEvents.h"
 #include "presentation/PresentationTypes.h"
 #include "tools/levels/LevelPlayer.h"
 
@@ -47,6 +50,9 @@ LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
     registerFlowTypes(host.types());
     registerPresentationTypes(host.types());
     registerAdsTypes(host.types());
+    connectBoardEvents(host);
+    connectFlowEvents(host);
+    connectPresentationEvents(host);
     host.prefs().setInt("Coin", purse);
     host.prefs().setInt("level", level);
     host.prefs().setInt("levelnum", level);
