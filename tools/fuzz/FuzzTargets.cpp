@@ -21,7 +21,7 @@
 #include "host/prefs/PreferenceStore.h"
 #include "host/scene/EntityTemplate.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"
