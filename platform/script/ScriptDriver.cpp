@@ -36,20 +36,17 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 ScriptDriver::ScriptDriver(Host& host, std::ostream& dumps, std::ostream& messages, float defaultDt)
-    : host_(host),
-      ownSeam_(std::make_unique<EngineSeam>(host)),
-      seam_(ownSeam_.get()),
-      dumps_(dumps),
-      messages_(messages),
-      defaultDt_(defaultDt),
-      state_(host) {
-    addCoreCommands(*this);
-}
+    : ScriptDriver(host, std::make_unique<EngineSeam>(host), nullptr, dumps, messages, defaultDt) {}
 
 ScriptDriver::ScriptDriver(Host& host, ScriptSeam& seam, std::ostream& dumps,
                            std::ostream& messages, float defaultDt)
+    : ScriptDriver(host, nullptr, &seam, dumps, messages, defaultDt) {}
+
+ScriptDriver::ScriptDriver(Host& host, std::unique_ptr<EngineSeam> ownSeam, ScriptSeam* seam,
+                           std::ostream& dumps, std::ostream& messages, float defaultDt)
     : host_(host),
-      seam_(&seam),
+      ownSeam_(std::move(ownSeam)),
+      seam_(seam != nullptr ? seam : ownSeam_.get()),
       dumps_(dumps),
       messages_(messages),
       defaultDt_(defaultDt),

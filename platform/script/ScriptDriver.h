@@ -120,6 +120,10 @@ class ScriptDriver {
         Handler run;
     };
 
+    // `seam`, or the driver's own when null.
+    ScriptDriver(Host& host, std::unique_ptr<EngineSeam> ownSeam, ScriptSeam* seam,
+                 std::ostream& dumps, std::ostream& messages, float defaultDt);
+
     Host& host_;
     std::unique_ptr<EngineSeam> ownSeam_;  // when no back end gave one
     ScriptSeam* seam_;
