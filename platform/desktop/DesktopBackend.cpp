@@ -87,8 +87,7 @@ bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string
     }
     if (!options_.scriptPath.empty()) {
         script_ = std::make_unique<DesktopScript>(
-            host, window_, options_.fixedDt > 0.0f ? options_.fixedDt : kDefaultDt,
-            [this](float dt) { return loopFrame(dt); }, [this] { return idle(); });
+            host, window_, options_.fixedDt > 0.0f ? options_.fixedDt : kDefaultDt);
     }
     if (auto* audio = host.service<AudioSystem>()) {
         auto device = std::make_unique<OpenAlAudioBackend>(host.log());
@@ -263,8 +262,11 @@ int DesktopBackend::run() {
     }
     int status = 0;
     if (script_ != nullptr) {
-        // The script runs the frames, each by the fixed frame time.
-        status = script_->run(scriptFile_, options_.scriptPath);
+        // The script runs the frames, each by the fixed frame time. (Only here does anything
+        // reach the loop's screenshots: the page, which runs frames itself, has no image writer.)
+        status = script_->run(
+            scriptFile_, options_.scriptPath, [this](float dt) { return loopFrame(dt); },
+            [this] { return idle(); });
     } else {
         const bool fixed = options_.fixedDt > 0.0f;
         double last = FrameProfile::wallMs();

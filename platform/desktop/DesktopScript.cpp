@@ -66,9 +66,8 @@ const char* phaseName(PointerPhase phase) {
 
 }  // namespace
 
-DesktopScript::DesktopScript(Host& host, DesktopWindow& window, float dt, FrameRunner frame,
-                             Idler idle)
-    : host_(host), window_(window), frame_(std::move(frame)), idle_(std::move(idle)) {
+DesktopScript::DesktopScript(Host& host, DesktopWindow& window, float dt)
+    : host_(host), window_(window) {
     // Made here, not in the initialiser list: the driver asks this seam for its pointer fields.
     driver_ = std::make_unique<ScriptDriver>(host, *this, std::cout, std::cerr, dt);
     addBuiltinServiceCommands(*driver_);
@@ -91,7 +90,10 @@ void DesktopScript::addCommands() {
         [this](ScriptDriver&, const json& c) { wait(c); });
 }
 
-int DesktopScript::run(std::istream& script, const std::string& name) {
+int DesktopScript::run(std::istream& script, const std::string& name, FrameRunner frame,
+                       Idler idle) {
+    frame_ = std::move(frame);
+    idle_ = std::move(idle);
     return driver_->run(script, name);
 }
 

@@ -31,8 +31,9 @@ class DesktopScript : public ScriptSeam {
     using FrameRunner = std::function<bool(float dt)>;
     using Idler = std::function<bool()>;
 
-    // Dumps and reports go to standard output, messages to standard error.
-    DesktopScript(Host& host, DesktopWindow& window, float dt, FrameRunner frame, Idler idle);
+    // Dumps and reports go to standard output, messages to standard error. The driver is made
+    // here, so that `log.contains` sees what the first scene logs as it loads.
+    DesktopScript(Host& host, DesktopWindow& window, float dt);
     ~DesktopScript() override;
     DesktopScript(const DesktopScript&) = delete;
     DesktopScript& operator=(const DesktopScript&) = delete;
@@ -40,8 +41,8 @@ class DesktopScript : public ScriptSeam {
     // The device a "wait" or "probe" for a sound asks (null: no sound plays, such a wait is over
     // at once).
     void setAudio(OpenAlAudioBackend* audio) { audio_ = audio; }
-    // Runs the script; returns the driver's exit status.
-    int run(std::istream& script, const std::string& name);
+    // Runs the script on the window's frame loop; returns the driver's exit status.
+    int run(std::istream& script, const std::string& name, FrameRunner frame, Idler idle);
 
     // Where the picture of the frame being run goes, empty when the script wants none.
     const std::string& screenshotRequest() const { return screenshot_; }
