@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "script.jsonl:2: frames: unknown field \"cuont\""},
         WaitCase{"AxisFromTheMouseOnly", R"({"do": "axis", "name": "Mouse X", "value": 1})", 2,
                  "script.jsonl:2: axis: the window takes \"Mouse X\" from the mouse"},
+        WaitCase{"TouchDevice",
+                 R"({"do": "pointer", "phase": "move", "x": 1, "y": 1, "device": "touch"})", 0, ""},
         WaitCase{"UnknownDevice",
                  R"({"do": "pointer", "phase": "down", "x": 1, "y": 1, "device": "pen"})", 2,
                  "script.jsonl:2: pointer: \"device\" must be mouse or touch"}),
