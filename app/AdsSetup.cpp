@@ -6,11 +6,11 @@
 #include "host/core/Host.h"
 #include "platform/adsim/AdSimDriverSupport.h"
 #include "platform/adsim/AdSimService.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 namespace gf {
 
-void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver) {
+void setUpAds(Host& host, const std::string& mode, ScriptDriver* driver) {
     std::optional<AdSimConfig> config = adSimConfigForMode(mode);
     if (!config) {
         host.log().warning("ads: unknown mode \"" + mode + "\"; every load fills");
@@ -30,10 +30,10 @@ void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver) {
         return;
     }
     driver->addCommand(
-        "ad", {"action", "unit"}, [&sim](HeadlessDriver&, const nlohmann::json& command) {
-            std::string action = HeadlessDriver::text(command, "action");
+        "ad", {"action", "unit"}, [&sim](ScriptDriver&, const nlohmann::json& command) {
+            std::string action = ScriptDriver::text(command, "action");
             std::string unit =
-                command.contains("unit") ? HeadlessDriver::text(command, "unit") : std::string();
+                command.contains("unit") ? ScriptDriver::text(command, "unit") : std::string();
             std::string why;
             if (!runAdAction(sim, action, unit, why)) {
                 throw CommandError(why);

@@ -7,8 +7,8 @@
 namespace gf {
 
 class Host;
-class HeadlessDriver;
+class ScriptDriver;
 
-void setUpAds(Host& host, const std::string& mode, HeadlessDriver* driver);
+void setUpAds(Host& host, const std::string& mode, ScriptDriver* driver);
 
 }  // namespace gf

@@ -14,7 +14,7 @@
 #include "host/core/Host.h"
 #include "host/scene/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"
@@ -77,7 +77,7 @@ bool prefsRefused(Host& host, const AppOptions& options) {
     return true;
 }
 
-void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver) {
+void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver) {
     if (host.types().find("Camera") == nullptr) {  // the host may have registered them already
         registerBuiltins(host.types());
     }
@@ -150,10 +150,10 @@ int runHeadless(const AppOptions& options) {
     if (options.script.empty()) {
         status = driver.run(std::cin, "stdin");
     } else {
-        std::ifstream script(options.script);
-        if (!script || std::filesystem::is_directory(options.script, ec)) {
-            std::cerr << "gearfuse: cannot read script " << options.script << " ("
-                      << std::strerror(errno) << ")" << std::endl;
+        std::ifstream script;
+        std::string error;
+        if (!ScriptDriver::openScript(options.script, script, error)) {
+            std::cerr << "gearfuse: " << error << std::endl;
             return kUsageError;
         }
         status = driver.run(script, options.script);
@@ -170,11 +170,6 @@ int runHeadless(const AppOptions& options) {
         }
     }
     return status;
-}
-
-int runGame(const AppOptions& options) {
-    // The window comes with the desktop back end; until then every run is headless.
-    return runHeadless(options);
 }
 
 }  // namespace gf

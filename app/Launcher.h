@@ -11,7 +11,7 @@
 
 namespace gf {
 
-class HeadlessDriver;
+class ScriptDriver;
 
 // The per-user preference file: $XDG_DATA_HOME/gearfuse/prefs.json, else
 // ~/.local/share/gearfuse/prefs.json; empty when neither variable is set.
@@ -20,7 +20,7 @@ std::string defaultPrefsPath();
 HostConfig hostConfig(const AppOptions& options, const std::string& defaultPrefs);
 // Registers every component type and adds the ad network (and, given a driver, its commands).
 // The back end adds its own services.
-void setUpHost(Host& host, const AppOptions& options, HeadlessDriver* driver);
+void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver);
 // Makes the run-wide entities of assets/run.json (sound manager, win burst) before the first
 // scene, so that any first scene has them; a damaged run file is logged and play goes on.
 void spawnRunServices(Host& host);
@@ -28,9 +28,7 @@ void spawnRunServices(Host& host);
 // why on standard error, and what to do: in the page, of the browser's storage, not of flags. The
 // run then stops with the usage status, having touched nothing.
 bool prefsRefused(Host& host, const AppOptions& options);
-// Runs the game headless under the scripted driver; returns the exit status.
+// Runs the game headless under the script driver; returns the exit status.
 int runHeadless(const AppOptions& options);
-// Chooses the back end (headless until a desktop back end is built in) and runs the game.
-int runGame(const AppOptions& options);
 
 }  // namespace gf

@@ -9,7 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/script/ScriptDriver.h"
 #ifdef GEARFUSE_HAS_DESKTOP
 #include "app/DesktopLaunch.h"
 #endif
@@ -64,7 +64,7 @@ std::string frameTimeCheck(const std::string& text) {
         return why;
     }
     double v = std::strtod(text.c_str(), nullptr);
-    return gf::HeadlessDriver::frameTimeProblem(v).empty() ? "" : why;
+    return gf::ScriptDriver::frameTimeProblem(v).empty() ? "" : why;
 }
 
 gf::Vec2 parseScreen(const std::string& text) {
@@ -151,5 +151,5 @@ int main(int argc, char** argv) {
         return gf::runDesktop(options);
     }
 #endif
-    return gf::runGame(options);
+    return gf::runHeadless(options);
 }

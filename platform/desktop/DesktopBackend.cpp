@@ -1,6 +1,6 @@
-// The desktop frame loop. Per frame: script commands, SDL events (input, quit, Escape, F11,
-// resizes), the engine step (which renders in its step 6 through DesktopRenderService), ImGui's
-// draw, an optional screenshot, and the buffer swap.
+// The desktop frame loop. Per frame: SDL events (input, quit, Escape, F11, resizes), the engine
+// step (which renders in its step 6 through DesktopRenderService), ImGui's draw, an optional
+// screenshot, and the buffer swap. A script drives the loop itself, a frame at a time.
 #include "platform/desktop/DesktopBackend.h"
 
 #include <SDL.h>
@@ -21,6 +21,7 @@
 #include "platform/desktop/OverlayRenderer.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/script/ScriptDriver.h"
 
 namespace gf {
 
@@ -52,7 +53,8 @@ std::string DesktopBackend::preferencePath() {
 bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string& error) {
     host_ = &host;
     options_ = options;
-    if (!options_.scriptPath.empty() && !script_.load(options_.scriptPath, error)) {
+    if (!options_.scriptPath.empty() &&
+        !ScriptDriver::openScript(options_.scriptPath, scriptFile_, error)) {
         return false;
     }
     std::string why;
@@ -83,10 +85,20 @@ bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string
     if (auto* gui = host.service<GuiSystem>()) {
         gui->setGui(std::make_unique<ImGuiImmediateGui>(imgui_));
     }
+    if (!options_.scriptPath.empty()) {
+        script_ = std::make_unique<DesktopScript>(
+            host, window_, options_.fixedDt > 0.0f ? options_.fixedDt : kDefaultDt);
+    }
     if (auto* audio = host.service<AudioSystem>()) {
         auto device = std::make_unique<OpenAlAudioBackend>(host.log());
-        script_.setAudio(device.get());  // the audio system keeps it as long as the host lives
+        if (script_ != nullptr) {
+            script_->setAudio(device.get());  // the audio system keeps it as long as the host
+        }
         audio->setBackend(std::move(device));
+    }
+    frameLimit_ = options_.frames;
+    if (!options_.screenshotPath.empty() && frameLimit_ <= 0) {
+        frameLimit_ = 1;
     }
     return true;
 }
@@ -217,75 +229,69 @@ bool DesktopBackend::playFrame(float dt) {
     return true;
 }
 
+bool DesktopBackend::loopFrame(float dt) {
+    if (frameLimit_ > 0 && framesRun_ >= frameLimit_) {
+        return false;
+    }
+    double start = FrameProfile::wallMs();
+    if (!pollEvents()) {
+        return false;
+    }
+    bool measure = options_.profile && static_cast<std::size_t>(framesRun_) >= kWarmupFrames;
+    FrameSample sample = runFrame(dt, measure);
+    ++framesRun_;
+    if (script_ != nullptr && !script_->screenshotRequest().empty() &&
+        !takeScreenshot(script_->screenshotRequest(), script_->screenshotScale())) {
+        screenshotFailed_ = true;
+    }
+    if (framesRun_ == frameLimit_ && !options_.screenshotPath.empty() &&
+        !takeScreenshot(options_.screenshotPath, 1.0f)) {
+        screenshotFailed_ = true;
+    }
+    window_.endFrame();
+    if (measure) {
+        sample.frameWallMs = FrameProfile::wallMs() - start;
+        profile_.add(sample);
+    }
+    return true;
+}
+
 int DesktopBackend::run() {
     if (!started_) {
         return 1;
     }
-    const bool scripted = script_.loaded();
-    const bool fixed = options_.fixedDt > 0.0f;
-    int frames = options_.frames;
-    if (!options_.screenshotPath.empty() && frames <= 0) {
-        frames = 1;
-    }
     int status = 0;
-    double last = FrameProfile::wallMs();
-    for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
-        double start = FrameProfile::wallMs();
-        std::string scriptShot;
-        if (scripted) {
-            ScriptStatus s = script_.beforeFrame(*host_, window_);
-            bool paused = false;
-            while (s == ScriptStatus::Paused) {
-                paused = true;
-                s = idle() ? script_.beforeFrame(*host_, window_) : ScriptStatus::Finished;
-            }
-            if (paused) {
-                // A wall-time wait runs no frames, so it is no game time either: the frame after
-                // it starts its clock here instead of being one long frame.
-                start = FrameProfile::wallMs();
-                last = start - 1000.0 * kDefaultDt;
-            }
-            if (s == ScriptStatus::Failed) {
-                std::fprintf(stderr, "gearfuse: %s\n", script_.error().c_str());
-                status = 2;
+    if (script_ != nullptr) {
+        // The script runs the frames, each by the fixed frame time. (Only here does anything
+        // reach the loop's screenshots: the page, which runs frames itself, has no image writer.)
+        status = script_->run(
+            scriptFile_, options_.scriptPath, [this](float dt) { return loopFrame(dt); },
+            [this] { return idle(); });
+    } else {
+        const bool fixed = options_.fixedDt > 0.0f;
+        double last = FrameProfile::wallMs();
+        for (bool first = true;; first = false) {
+            double start = FrameProfile::wallMs();
+            float dt = fixed ? options_.fixedDt
+                             : (first ? kDefaultDt
+                                      : std::clamp(static_cast<float>((start - last) / 1000.0),
+                                                   0.0f, kLongestDt));
+            last = start;
+            if (!loopFrame(dt)) {
                 break;
             }
-            if (s == ScriptStatus::Finished) {
-                break;
-            }
-            scriptShot = script_.screenshotRequest();
-        }
-        if (!pollEvents()) {
-            break;
-        }
-        float dt = fixed ? options_.fixedDt
-                         : (frame == 0 ? kDefaultDt
-                                       : std::clamp(static_cast<float>((start - last) / 1000.0),
-                                                    0.0f, kLongestDt));
-        last = start;
-        bool measure = options_.profile && static_cast<std::size_t>(frame) >= kWarmupFrames;
-        FrameSample sample = runFrame(dt, measure);
-        bool lastFrame = frames > 0 && frame + 1 == frames;
-        if (!scriptShot.empty() && !takeScreenshot(scriptShot, script_.screenshotScale())) {
-            status = 1;
-        }
-        if (lastFrame && !options_.screenshotPath.empty() &&
-            !takeScreenshot(options_.screenshotPath, 1.0f)) {
-            status = 1;
-        }
-        window_.endFrame();
-        if (measure) {
-            sample.frameWallMs = FrameProfile::wallMs() - start;
-            profile_.add(sample);
-        }
-        // Without vsync (or a display that ignores it) keep to about 60 frames per second.
-        if (!fixed && !window_.vsync()) {
-            double spent = FrameProfile::wallMs() - start;
-            if (spent < kFrameBudgetMs) {
-                std::this_thread::sleep_for(
-                    std::chrono::microseconds(static_cast<long>((kFrameBudgetMs - spent) * 1000)));
+            // Without vsync (or a display that ignores it) keep to about 60 frames per second.
+            if (!fixed && !window_.vsync()) {
+                double spent = FrameProfile::wallMs() - start;
+                if (spent < kFrameBudgetMs) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(
+                        static_cast<long>((kFrameBudgetMs - spent) * 1000)));
+                }
             }
         }
+    }
+    if (status == 0 && screenshotFailed_) {
+        status = 1;
     }
     if (options_.profile && profile_.count() == 0) {
         // Medians of nothing would read as a frame that costs nothing.

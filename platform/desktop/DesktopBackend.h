@@ -3,6 +3,7 @@
 // ImGui -> present). init / run / shutdown; one instance per run.
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ class DesktopBackend {
   private:
     bool pollEvents();  // false when the player asked to quit
     bool idle();        // a script waits in wall time: pump the window, false on a quit request
+    // One frame of the loop: events, the step by `dt`, pictures, the present, the profile.
+    // False when the run is over (the player quit, --frames reached): no frame ran.
+    bool loopFrame(float dt);
     FrameSample runFrame(float dt, bool measure);  // the sample is filled when measuring
     bool takeScreenshot(const std::string& path, float scale);
 
@@ -75,8 +79,12 @@ class DesktopBackend {
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<OverlayRenderer> overlays_;
     DesktopRenderService* renderService_ = nullptr;  // owned by the host
-    DesktopScript script_;
+    std::ifstream scriptFile_;
+    std::unique_ptr<DesktopScript> script_;
     FrameProfile profile_;
+    int frameLimit_ = 0;  // 0: none
+    int framesRun_ = 0;
+    bool screenshotFailed_ = false;
     bool started_ = false;
     bool windowFailed_ = false;
 };

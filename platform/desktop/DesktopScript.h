@@ -1,18 +1,20 @@
-// A script for the desktop window, in the headless driver's JSON Lines form: "frames", "pointer"
-// (x/y pixels or an entity, optionally "device": "touch"), "key", "resize", "probe", "wait" and
-// "screenshot"; "wait" also waits in wall time, for seconds or until a sound is over. Pointer and
-// key commands become SDL events, so the window takes them through the very path a player's mouse,
-// finger or keyboard takes. docs/DESKTOP.md lists the commands.
+// A script for the desktop window: the script driver's commands (docs/DRIVER.md), with input and
+// frames through the window, and the window's own commands: "key", "resize", "probe", "wait" and
+// "screenshot"; "pointer" also takes "device": "touch". Pointer and key commands become SDL
+// events, so the window takes them through the very path a player's mouse, finger or keyboard
+// takes; "wait" also waits in wall time, for seconds or until a sound is over, running no frames.
+// docs/DESKTOP.md lists the commands.
 #pragma once
 
-#include <chrono>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/core/Types.h"
+#include "platform/script/ScriptSeam.h"
 
 namespace gf {
 
@@ -20,64 +22,62 @@ class Host;
 class Entity;
 class DesktopWindow;
 class OpenAlAudioBackend;
+class ScriptDriver;
 
-// Paused: run no frame now; keep the window's events pumping and ask again (a wall-time wait).
-enum class ScriptStatus { Running, Paused, Finished, Failed };
-
-class DesktopScript {
+class DesktopScript : public ScriptSeam {
   public:
-    bool load(const std::string& path, std::string& error);
-    // The same from a stream; `path` names it in messages.
-    bool parse(std::istream& in, const std::string& path, std::string& error);
-    bool loaded() const { return loaded_; }
-    // The device a "wait" for a sound asks (null: no sound plays, such a wait is over at once).
+    // One frame of the window's loop (false: the run is over); pumping the window while a script
+    // waits in wall time (false: the player asked to quit).
+    using FrameRunner = std::function<bool(float dt)>;
+    using Idler = std::function<bool()>;
+
+    // Dumps and reports go to standard output, messages to standard error. The driver is made
+    // here, so that `log.contains` sees what the first scene logs as it loads.
+    DesktopScript(Host& host, DesktopWindow& window, float dt);
+    ~DesktopScript() override;
+    DesktopScript(const DesktopScript&) = delete;
+    DesktopScript& operator=(const DesktopScript&) = delete;
+
+    // The device a "wait" or "probe" for a sound asks (null: no sound plays, such a wait is over
+    // at once).
     void setAudio(OpenAlAudioBackend* audio) { audio_ = audio; }
+    // Runs the script on the window's frame loop; returns the driver's exit status.
+    int run(std::istream& script, const std::string& name, FrameRunner frame, Idler idle);
 
-    // Before each frame's events are polled: carries out commands until one needs a frame.
-    // Running: run this frame. Paused: no frame yet, call again shortly. Finished: the script is
-    // done, run no more frames. Failed: error().
-    ScriptStatus beforeFrame(Host& host, DesktopWindow& window);
-
-    // Where the picture of this frame goes, empty when the script wants none.
+    // Where the picture of the frame being run goes, empty when the script wants none.
     const std::string& screenshotRequest() const { return screenshot_; }
     float screenshotScale() const { return screenshotScale_; }  // 1: the window's own size
-    const std::string& error() const { return error_; }
+
+    bool runFrame(float dt) override;
+    void pointer(PointerPhase phase, Vec2 pixels, const nlohmann::json& command) override;
+    std::vector<std::string> pointerFields() const override { return {"device"}; }
+    void axis(const std::string& name, float value) override;
+    // An entity with a RectTransform is aimed at the centre of its rectangle.
+    std::optional<Vec2> aim(ScriptDriver& driver, Entity& entity) override;
 
   private:
-    struct Command {
-        int line;
-        nlohmann::json json;
-    };
-    bool execute(const Command& command, Host& host, DesktopWindow& window);
-    bool pointer(const Command& command, Host& host, DesktopWindow& window);
-    bool key(const Command& command);
-    bool probe(const Command& command, Host& host);
-    bool probeSound(const Command& command);
-    bool resolve(const Command& command, Host& host, Vec2& pixels);
-    Entity* findEntity(const Command& command, Host& host);
-    bool screenPosition(const Command& command, Host& host, Entity& entity, Vec2& pixels);
-    bool fail(const Command& command, const std::string& why);
-    // "wait": frames go by until the entity is active (and its component's field equals the
-    // value); Finished here means the wait is over, Failed that it ran out of frames.
-    ScriptStatus keepWaiting(Host& host);
-    ScriptStatus startWait(const Command& command, Host& host);
-    // "wait" for "seconds" or a "sound": wall time passes, frames do not.
-    ScriptStatus keepWaitingWall();
-    bool conditionHolds(const Command& command, Host& host);
+    void addCommands();
+    void key(const nlohmann::json& command);
+    void resize(const nlohmann::json& command);
+    void probe(const nlohmann::json& command);
+    void probeSound(const nlohmann::json& command);
+    void screenshot(const nlohmann::json& command);
+    void wait(const nlohmann::json& command);
+    // Frames go by until the entity is active (and its component's field equals the value).
+    void waitForEntity(const nlohmann::json& command);
+    // Wall time passes, frames do not: for "seconds", or until no voice plays the "sound".
+    void waitInWallTime(const nlohmann::json& command);
+    bool conditionHolds(const nlohmann::json& command);
 
-    std::vector<Command> commands_;
-    const Command* waiting_ = nullptr;  // the "wait" in progress
-    int waitedFrames_ = 0;
-    std::chrono::steady_clock::time_point waitStarted_;
-    std::chrono::steady_clock::time_point lastTick_;  // advances a silent device's clock
+    Host& host_;
+    DesktopWindow& window_;
+    FrameRunner frame_;
+    Idler idle_;
+    std::unique_ptr<ScriptDriver> driver_;
     OpenAlAudioBackend* audio_ = nullptr;
-    std::size_t next_ = 0;
-    int framesLeft_ = 0;
     std::string screenshot_;
     float screenshotScale_ = 1.0f;
-    std::string error_;
     Vec2 lastPointer_{0.0f};
-    bool loaded_ = false;
 };
 
 }  // namespace gf

@@ -55,17 +55,9 @@ TEST(FuzzReplay, PreferenceFile) {
     replay(gf::fuzz::preferenceFile, {"tools/fuzz/regressions/prefs", "tools/fuzz/seeds/prefs"});
 }
 
-TEST(FuzzReplay, DriverScript) {
-    replay(gf::fuzz::driverScript,
-           {"tools/fuzz/regressions/driver_script", "tools/fuzz/seeds/driver_script",
-            "tests/headless/fixtures/scripts"});
+TEST(FuzzReplay, Script) {
+    replay(gf::fuzz::scriptLines, {"tools/fuzz/regressions/script", "tools/fuzz/seeds/script",
+                                   "tests/headless/fixtures/scripts", "tests/e2e"});
 }
-
-#ifdef GEARFUSE_HAS_DESKTOP
-TEST(FuzzReplay, DesktopScript) {
-    replay(gf::fuzz::desktopScript, {"tools/fuzz/regressions/desktop_script",
-                                     "tools/fuzz/seeds/desktop_script", "tests/e2e"});
-}
-#endif
 
 }  // namespace

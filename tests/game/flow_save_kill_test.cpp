@@ -24,7 +24,7 @@
 #include "host/prefs/PreferenceStore.h"
 #include "host/prefs/SalvagedPrefs.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 namespace gf::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "host/render/Camera.h"
 #include "host/ui/ImmediateGui.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 namespace gf::test {
 namespace {

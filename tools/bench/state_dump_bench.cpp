@@ -7,7 +7,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/core/TypeRegistry.h"
-#include "platform/headless/StateDump.h"
+#include "platform/script/StateDump.h"
 
 namespace {
 

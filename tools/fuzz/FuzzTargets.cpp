@@ -1,4 +1,4 @@
-// The fuzz targets of the engine core, the preference store and the headless driver. Every
+// The fuzz targets of the engine core, the preference store and the script driver. Every
 // input gets a fresh host, so that a find replays alone.
 #include "tools/fuzz/FuzzTargets.h"
 
@@ -21,7 +21,7 @@
 #include "host/prefs/PreferenceStore.h"
 #include "host/scene/EntityTemplate.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
 #define GEARFUSE_ASSETS_DIR "assets"
@@ -170,7 +170,7 @@ void preferenceFile(const std::uint8_t* data, std::size_t size) {
     require(lines.lines().empty(), "a saved store loads without a warning");
 }
 
-void driverScript(const std::uint8_t* data, std::size_t size) {
+void scriptLines(const std::uint8_t* data, std::size_t size) {
     // Built afresh after a trace, and every so often all the same: the input queued and the log
     // kept for log.contains grow with every input.
     static bool touched = true;

@@ -13,12 +13,11 @@ namespace gf::fuzz {
 void sceneAndTemplate(const std::uint8_t* data, std::size_t size);
 // The input as a preference file: loaded, saved, loaded again, with the same values.
 void preferenceFile(const std::uint8_t* data, std::size_t size);
-// The input as a driver script for the first level, with the driver's frames off (frames and
+// The input as a script for the first level, on the script driver as a headless run has it
+// (the window's own commands need a window and are unknown here), with frames off (frames and
 // seconds check their fields and run nothing) so that an input stays quick; the level is loaded
 // once and built afresh after an input that may have changed it.
-void driverScript(const std::uint8_t* data, std::size_t size);
-// The input as a desktop script, parsed (no window).
-void desktopScript(const std::uint8_t* data, std::size_t size);
+void scriptLines(const std::uint8_t* data, std::size_t size);
 
 // Aborts with `what` on standard error unless `holds`: the fuzzer keeps the input as a find.
 void require(bool holds, const char* what);

@@ -15,7 +15,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
-#include "platform/headless/StateDump.h"
+#include "platform/script/StateDump.h"
 
 namespace gf::test {
 namespace {

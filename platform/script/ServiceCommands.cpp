@@ -1,10 +1,9 @@
 // Driver commands and dump sections for UI buttons, the immediate-mode GUI and audio.
-#include "platform/headless/ServiceCommands.h"
+#include "platform/script/ServiceCommands.h"
 
 #include <string>
 
 #include "host/audio/AudioSystem.h"
-#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/render/Camera.h"
@@ -12,7 +11,7 @@
 #include "host/ui/GuiSystem.h"
 #include "host/ui/RecordingGui.h"
 #include "host/ui/UiSystem.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 namespace gf {
 
@@ -20,8 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-void press(HeadlessDriver& d, const json& c) {
-    std::string name = HeadlessDriver::text(c, "entity");
+void press(ScriptDriver& d, const json& c) {
+    std::string name = ScriptDriver::text(c, "entity");
     Entity* e = d.state().findEntity(name, /*orInactive=*/true);
     if (e == nullptr) {
         throw CommandError("no entity named \"" + name + "\"");
@@ -43,8 +42,8 @@ void press(HeadlessDriver& d, const json& c) {
     ui->queuePress(*button);
 }
 
-void gui(HeadlessDriver& d, const json& c) {
-    std::string label = HeadlessDriver::text(c, "label");
+void gui(ScriptDriver& d, const json& c) {
+    std::string label = ScriptDriver::text(c, "label");
     auto* guis = d.host().service<GuiSystem>();
     RecordingGui* rec = guis != nullptr ? guis->recorder() : nullptr;
     if (rec == nullptr) {
@@ -89,11 +88,7 @@ json guiSection(Host& host) {
 
 }  // namespace
 
-void installBuiltinHeadlessServices(Host& host) {
-    installBuiltinServices(host);
-}
-
-void addBuiltinServiceCommands(HeadlessDriver& driver) {
+void addBuiltinServiceCommands(ScriptDriver& driver) {
     Host& host = driver.host();
     driver.setScreenProjector([](Host& h, Vec3 world) -> std::optional<Vec2> {
         Camera* cam = Camera::main(h);

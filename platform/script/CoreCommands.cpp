@@ -1,5 +1,5 @@
 // The driver's core commands: frames, seconds, pointer, axis, call, pref, dump, expect.
-#include "platform/headless/CoreCommands.h"
+#include "platform/script/CoreCommands.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +8,7 @@
 #include "host/core/Host.h"
 #include "host/core/JsonText.h"
 #include "host/core/TypeRegistry.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 namespace gf {
 
@@ -52,9 +52,9 @@ bool sameValue(const json& a, const json& b) {
     return a == b;
 }
 
-void frames(HeadlessDriver& d, const json& c) {
-    float dt = HeadlessDriver::frameTime(c, d.defaultDt());
-    d.runFrames(static_cast<long>(std::clamp<std::int64_t>(HeadlessDriver::integer(c, "count"), -1,
+void frames(ScriptDriver& d, const json& c) {
+    float dt = ScriptDriver::frameTime(c, d.defaultDt());
+    d.runFrames(static_cast<long>(std::clamp<std::int64_t>(ScriptDriver::integer(c, "count"), -1,
                                                            std::numeric_limits<long>::max())),
                 dt);
 }
@@ -62,9 +62,9 @@ void frames(HeadlessDriver& d, const json& c) {
 // Runs on the driver's own frame time: the frames it steps count, whether or not the level's
 // clock moves (the pause panel stops it), so that a script that pauses and then waits by time
 // still ends.
-void seconds(HeadlessDriver& d, const json& c) {
-    float dt = HeadlessDriver::frameTime(c, d.defaultDt());
-    double value = HeadlessDriver::number(c, "value");
+void seconds(ScriptDriver& d, const json& c) {
+    float dt = ScriptDriver::frameTime(c, d.defaultDt());
+    double value = ScriptDriver::number(c, "value");
     if (value < 0.0) {
         throw CommandError("\"value\" must be 0 s or more, got " + describeJson(c["value"]));
     }
@@ -73,14 +73,14 @@ void seconds(HeadlessDriver& d, const json& c) {
     }
     // Frames until at least that much frame time has been stepped.
     double stepped = 0.0;
-    while (stepped < value - 1e-9) {
+    while (stepped < value - 1e-9 && !d.finished()) {
         d.stepFrame(dt);
         stepped += dt;
     }
 }
 
-void pointer(HeadlessDriver& d, const json& c) {
-    std::string phase = HeadlessDriver::text(c, "phase");
+void pointer(ScriptDriver& d, const json& c) {
+    std::string phase = ScriptDriver::text(c, "phase");
     PointerPhase p;
     if (phase == "down") {
         p = PointerPhase::Down;
@@ -98,22 +98,22 @@ void pointer(HeadlessDriver& d, const json& c) {
     }
     Vec2 at(0.0f);
     if (byEntity) {
-        std::string name = HeadlessDriver::text(c, "entity");
+        std::string name = ScriptDriver::text(c, "entity");
         Entity& e = d.entityNamed(name);
-        auto screen = d.projectToScreen(e.position());
+        auto screen = d.seam().aim(d, e);
         if (!screen) {
             throw CommandError("no main camera to project \"" + name + "\" onto the screen");
         }
         at = *screen;
     } else {
-        at = Vec2(HeadlessDriver::floatNumber(c, "x"), HeadlessDriver::floatNumber(c, "y"));
+        at = Vec2(ScriptDriver::floatNumber(c, "x"), ScriptDriver::floatNumber(c, "y"));
     }
-    d.host().input().queuePointer(p, at);
+    d.seam().pointer(p, at, c);
 }
 
-void axis(HeadlessDriver& d, const json& c) {
-    std::string name = HeadlessDriver::text(c, "name");
-    d.host().input().setAxis(name, HeadlessDriver::floatNumber(c, "value"));
+void axis(ScriptDriver& d, const json& c) {
+    std::string name = ScriptDriver::text(c, "name");
+    d.seam().axis(name, ScriptDriver::floatNumber(c, "value"));
 }
 
 OpArgs readArgs(const json& c) {
@@ -137,10 +137,10 @@ OpArgs readArgs(const json& c) {
     return args;
 }
 
-void call(HeadlessDriver& d, const json& c) {
-    std::string name = HeadlessDriver::text(c, "entity");
-    std::string type = HeadlessDriver::text(c, "component");
-    std::string op = HeadlessDriver::text(c, "op");
+void call(ScriptDriver& d, const json& c) {
+    std::string name = ScriptDriver::text(c, "entity");
+    std::string type = ScriptDriver::text(c, "component");
+    std::string op = ScriptDriver::text(c, "op");
     OpArgs args = readArgs(c);
     Entity& e = d.entityNamed(name);
     const TypeRegistry& types = d.host().types();
@@ -177,9 +177,9 @@ void call(HeadlessDriver& d, const json& c) {
     opInfo->call(*target, args);
 }
 
-void pref(HeadlessDriver& d, const json& c) {
-    std::string key = HeadlessDriver::text(c, "key");
-    std::int64_t value = HeadlessDriver::integer(c, "value");
+void pref(ScriptDriver& d, const json& c) {
+    std::string key = ScriptDriver::text(c, "key");
+    std::int64_t value = ScriptDriver::integer(c, "value");
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
         throw CommandError("\"value\" must fit in 32 bits, got " + std::to_string(value));
@@ -191,7 +191,7 @@ void pref(HeadlessDriver& d, const json& c) {
     }
 }
 
-void dump(HeadlessDriver& d, const json& c) {
+void dump(ScriptDriver& d, const json& c) {
     if (!c.contains("what")) {
         d.writeDump(d.state().dump());
         return;
@@ -217,8 +217,8 @@ void dump(HeadlessDriver& d, const json& c) {
     d.writeDump(d.state().dump(what));
 }
 
-void expect(HeadlessDriver& d, const json& c) {
-    std::string path = HeadlessDriver::text(c, "path");
+void expect(ScriptDriver& d, const json& c) {
+    std::string path = ScriptDriver::text(c, "path");
     bool byEquals = c.contains("equals");
     bool byRange = c.contains("min") || c.contains("max");
     if (byEquals == byRange) {
@@ -227,10 +227,10 @@ void expect(HeadlessDriver& d, const json& c) {
     std::optional<double> lo;
     std::optional<double> hi;
     if (c.contains("min")) {
-        lo = HeadlessDriver::number(c, "min");
+        lo = ScriptDriver::number(c, "min");
     }
     if (c.contains("max")) {
-        hi = HeadlessDriver::number(c, "max");
+        hi = ScriptDriver::number(c, "max");
     }
     StateDump::Lookup found;
     try {
@@ -276,10 +276,14 @@ void expect(HeadlessDriver& d, const json& c) {
 
 }  // namespace
 
-void addCoreCommands(HeadlessDriver& driver) {
+void addCoreCommands(ScriptDriver& driver) {
     driver.addCommand("frames", {"count", "dt"}, frames);
     driver.addCommand("seconds", {"value", "dt"}, seconds);
-    driver.addCommand("pointer", {"phase", "x", "y", "entity"}, pointer);
+    std::vector<std::string> pointerFields = {"phase", "x", "y", "entity"};
+    for (const std::string& field : driver.seam().pointerFields()) {
+        pointerFields.push_back(field);
+    }
+    driver.addCommand("pointer", std::move(pointerFields), pointer);
     driver.addCommand("axis", {"name", "value"}, axis);
     driver.addCommand("call", {"entity", "component", "op", "args"}, call);
     driver.addCommand("pref", {"key", "value"}, pref);

@@ -3,7 +3,7 @@
 //
 // Index: header and sections (StateDump, dump) | entities (entities, entityJson, componentsOf)
 //        | names (findEntity) | paths (lookup, lookupEntity, navigate)
-#include "platform/headless/StateDump.h"
+#include "platform/script/StateDump.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,11 +1,11 @@
-// The core commands of the scripted driver; the driver's constructor adds them.
+// The core commands of the script driver; the driver's constructor adds them.
 #pragma once
 
 namespace gf {
 
-class HeadlessDriver;
+class ScriptDriver;
 
 // frames, seconds, pointer, axis, call, pref, dump and expect, as the driver's format describes.
-void addCoreCommands(HeadlessDriver& driver);
+void addCoreCommands(ScriptDriver& driver);
 
 }  // namespace gf

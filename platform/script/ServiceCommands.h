@@ -5,11 +5,8 @@
 
 namespace gf {
 
-class Host;
-class HeadlessDriver;
+class ScriptDriver;
 
-// The built-in services with their headless back ends (recording audio, recording GUI).
-void installBuiltinHeadlessServices(Host& host);
-void addBuiltinServiceCommands(HeadlessDriver& driver);
+void addBuiltinServiceCommands(ScriptDriver& driver);
 
 }  // namespace gf
