@@ -6,6 +6,7 @@
 #include "host/adsdk/AdService.h"
 #include "host/core/FloatText.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

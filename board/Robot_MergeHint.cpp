@@ -10,6 +10,7 @@
 #include "board/Robot_Merge.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/scene/EntityTemplate.h"
 
 namespace gf {

@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
+#include "host/builtins/Builtins.h"
 
 namespace gf::test {
 namespace {
@@ -37,6 +38,7 @@ TEST_F(Slots, TheFirstManagerOfASceneTakesTheSlotAndTheNextSceneTakesItOver) {
 TEST_F(Slots, ARunThatEndsLeavesTheSlotsEmpty) {
     {
         Host run(gameHostConfig());
+        installBuiltinServices(run);
         registerBoardTypes(run.types());
         registerBattleTypes(run.types());
         registerFlowTypes(run.types());

@@ -9,6 +9,7 @@
 #include "board/BoardTypes.h"
 #include "flow/FlowTypes.h"
 #include "flow/LevelProgress.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 #include "presentation/PresentationTypes.h"
@@ -42,6 +43,7 @@ LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
     config.prefsPath = "";  // in memory: a play never touches the player's own file
     config.logToStderr = false;
     Host host(config);
+    installBuiltinServices(host);
     registerBoardTypes(host.types());
     registerBattleTypes(host.types());
     registerFlowTypes(host.types());
