@@ -12,6 +12,7 @@
 #include "host/adsdk/AdService.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

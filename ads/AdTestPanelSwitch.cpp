@@ -3,6 +3,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/input/Input.h"
 
 namespace gf {
 

@@ -4,6 +4,7 @@
 #include "host/adsdk/AdSdk.h"
 #include "host/adsdk/AdService.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

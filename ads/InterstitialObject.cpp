@@ -3,6 +3,7 @@
 
 #include "host/adsdk/AdSdk.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

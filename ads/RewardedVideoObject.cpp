@@ -4,6 +4,7 @@
 #include "host/adsdk/AdSdk.h"
 #include "host/core/FloatText.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

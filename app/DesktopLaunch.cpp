@@ -7,6 +7,7 @@
 
 #include "app/DesktopAds.h"
 #include "app/Launcher.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
@@ -56,6 +57,7 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
     }
     game.host = std::make_unique<Host>(config);
     Host& host = *game.host;
+    installBuiltinServices(host);
     if (prefsRefused(host, options)) {
         return kUsageError;
     }

@@ -12,6 +12,8 @@
 #include "app/GameTypes.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/scene/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/script/ServiceCommands.h"
@@ -112,6 +114,7 @@ int runHeadless(const AppOptions& options) {
     }
     bool prefsInMemory = config.prefsPath.empty();
     Host host(config);
+    installBuiltinServices(host);
     if (prefsRefused(host, options)) {
         return kUsageError;
     }

@@ -14,6 +14,7 @@
 #include "host/core/TypeRegistry.h"
 #include "host/core/Types.h"
 #include "host/scene/Material.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf {
 

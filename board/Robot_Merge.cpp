@@ -8,11 +8,13 @@
 #include "board/Robot_grid.h"
 #include "host/core/Host.h"
 #include "host/core/ReadOnlyField.h"
+#include "host/input/Input.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/render/Camera.h"
 #include "host/render/SkinnedMeshRenderer.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf {
 

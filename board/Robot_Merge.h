@@ -16,6 +16,7 @@
 #include "host/core/Types.h"
 #include "host/physics/RaycastHit.h"
 #include "host/scene/Material.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf {
 

@@ -11,6 +11,7 @@
 #include "board/UiShow.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/scene/EntityTemplate.h"
 
 namespace gf {

@@ -10,6 +10,7 @@
 #include "board/Robot_Merge.h"
 #include "host/core/Entity.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf {
 

@@ -10,6 +10,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceBatch.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
 

@@ -18,10 +18,10 @@
 #include "flow/Robot_Notice.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
-#include "host/physics/HandleMover.h"
 #include "host/prefs/PreferenceBatch.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/Button.h"
+#include "host/ui/HandleMover.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 

@@ -6,6 +6,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/core/RecordReader.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/scene/AudioClip.h"
 
 namespace gf {

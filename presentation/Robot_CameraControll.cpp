@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "host/core/Host.h"
+#include "host/input/Input.h"
 #include "host/physics/Rigidbody.h"
 
 namespace gf {

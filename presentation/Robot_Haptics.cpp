@@ -3,6 +3,7 @@
 
 #include "host/core/Host.h"
 #include "host/input/Haptics.h"
+#include "host/prefs/PreferenceStore.h"
 #include "presentation/Robot_AudioManager.h"
 
 namespace gf {

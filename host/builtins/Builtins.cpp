@@ -8,18 +8,19 @@
 #include "host/audio/AudioSystem.h"
 #include "host/core/Host.h"
 #include "host/core/TypeRegistry.h"
+#include "host/input/Input.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/nav/NavigationWorld.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/BoxCollider2D.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/CircleCollider2D.h"
-#include "host/physics/HandleMover.h"
 #include "host/physics/Physics2DWorld.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/Rigidbody2D.h"
 #include "host/physics/SphereCollider.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Animation.h"
 #include "host/render/Animator.h"
 #include "host/render/Camera.h"
@@ -28,9 +29,11 @@
 #include "host/render/ParticleSystem.h"
 #include "host/render/SkinnedMeshRenderer.h"
 #include "host/scene/AssetCache.h"
+#include "host/scene/SceneLoader.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/GuiSystem.h"
+#include "host/ui/HandleMover.h"
 #include "host/ui/Image.h"
 #include "host/ui/Panel.h"
 #include "host/ui/RectTransform.h"
@@ -82,6 +85,10 @@ void installBuiltinServices(Host& host) {
     if (host.types().find("Camera") == nullptr) {
         registerBuiltins(host.types());
     }
+    // The stores first: the later services (and their teardown) may use them.
+    addOnce<PreferenceStore>(host, host.log(), host.config().prefsPath);
+    addOnce<Input>(host);
+    addOnce<SceneLoader>(host, host);
     addOnce<AssetCache>(host, host);
     addOnce<PhysicsWorld>(host, host);
     addOnce<Physics2DWorld>(host, host);

@@ -14,8 +14,10 @@ class TypeRegistry;
 void registerBuiltins(TypeRegistry& types);
 
 // Registers the built-in types (if not yet registered) and adds every built-in service the host
-// does not have yet: asset cache, 3D physics, 2D physics, audio (recording back end), UI, GUI
-// (recording GUI) and the effect stepper. Safe to call more than once.
+// does not have yet: the preference store (on the host's prefsPath), the input state, the scene
+// loader, asset cache, 3D physics, 2D physics, audio (recording back end), UI, GUI (recording
+// GUI) and the effect stepper. Whoever makes a host calls it first (the app, the back ends'
+// drivers, the tools and test fixtures). Safe to call more than once.
 void installBuiltinServices(Host& host);
 
 }  // namespace gf

@@ -9,9 +9,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
-#include "host/core/Host.h"
 #include "host/core/JsonText.h"
-#include "host/scene/EntityTemplate.h"
 
 namespace gf {
 
@@ -60,16 +58,6 @@ void LoadContext::fail(const std::string& expected, const nlohmann::json& got) c
 
 void LoadContext::failMessage(const std::string& message) const {
     throw LoadError(file + ": " + jsonPathText(path) + ": " + message);
-}
-
-std::shared_ptr<const EntityTemplate> LoadContext::loadTemplate(
-    const std::string& templatePath) const {
-    std::string error;
-    auto tpl = host.loader().loadTemplate(templatePath, error);
-    if (!tpl) {
-        failMessage("cannot use template \"" + templatePath + "\": " + error);
-    }
-    return tpl;
 }
 
 // ---- scalars -------------------------------------------------------------------------------
@@ -219,21 +207,6 @@ nlohmann::json componentRefToJson(const Component* c) {
         return nullptr;
     }
     return c->entity().id();
-}
-
-void FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx) {
-    if (j.is_null()) {
-        v = nullptr;
-        return;
-    }
-    if (!j.is_string()) {
-        ctx.fail(kind(), j);
-    }
-    v = ctx.loadTemplate(j.get<std::string>());
-}
-
-nlohmann::json FieldCodec<TemplateRef>::write(const TemplateRef& v) {
-    return v ? nlohmann::json(v->path()) : nlohmann::json(nullptr);
 }
 
 }  // namespace gf

@@ -1,7 +1,8 @@
 // How one kind of component field is read from a scene file and written into a dump.
-// FieldCodec<T> is specialised per kind; services add their own kinds (materials, audio clips)
-// by specialising it in their headers. A read that meets a wrong value calls ctx.fail(), which
-// stops the load with one message naming the file, the JSON path and what was expected.
+// FieldCodec<T> is specialised per kind; services add their own kinds (materials, audio clips,
+// templates: scene/TemplateRef.h) by specialising it in their headers. A read that meets a wrong
+// value calls ctx.fail(), which stops the load with one message naming the file, the JSON path and
+// what was expected.
 #pragma once
 
 #include <array>
@@ -23,7 +24,6 @@ namespace gf {
 class Host;
 class Entity;
 class Component;
-class EntityTemplate;
 
 class LoadError : public std::runtime_error {
   public:
@@ -38,8 +38,6 @@ struct LoadContext {
 
     [[noreturn]] void fail(const std::string& expected, const nlohmann::json& got) const;
     [[noreturn]] void failMessage(const std::string& message) const;
-    // Loads (or finds in the cache) a template by its path below the assets folder.
-    std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& templatePath) const;
     // Runs `fn` with `path` extended by `suffix` (".name" or "[3]").
     // (A failure throws with the path as it is then; nothing reads it after that.)
     template <class Fn>
@@ -131,14 +129,6 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         v = Ref<T>(static_cast<T*>(c));
     }
     static nlohmann::json write(const Ref<T>& v) { return componentRefToJson(v.get()); }
-};
-// An entity template, by its path below the assets folder ("templates/tile.json"); null is none.
-using TemplateRef = std::shared_ptr<const EntityTemplate>;
-template <>
-struct FieldCodec<TemplateRef> {
-    static const char* kind() { return "template path or null"; }
-    static void read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx);
-    static nlohmann::json write(const TemplateRef& v);
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {

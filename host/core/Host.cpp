@@ -6,17 +6,16 @@
 #include <filesystem>
 #include <regex>
 
-#include "host/builtins/Builtins.h"
-#include "host/scene/EntityTemplate.h"
+#include "host/core/SceneBuilder.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 
-Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed), loader_(*this) {
+// A new host has no services: its maker installs the built-in ones (builtins/), then a back end
+// swaps in its own audio and GUI implementations.
+Host::Host(HostConfig config)
+    : config_(std::move(config)), random_(config_.seed), types_(std::make_unique<TypeRegistry>()) {
     log_.setEcho(config_.logToStderr);
-    prefs_ = std::make_unique<PreferenceStore>(log_, config_.prefsPath);
-    // Every run has the built-in component types and services; back ends swap in their own
-    // audio and GUI implementations afterwards.
-    installBuiltinServices(*this);
 }
 
 Host::~Host() {
@@ -35,7 +34,9 @@ Host::~Host() {
     teardown_.clear();
     scheduler_.clear();
     // Prototypes hold components too: they go while the services they may reach still exist.
-    loader_.clearCache();
+    if (SceneBuilder* scenes = service<SceneBuilder>()) {
+        scenes->clearCache();
+    }
     services_.clear();
 }
 
@@ -61,7 +62,7 @@ void Host::forEachService(Fn&& fn) {
 
 void Host::step(float dt) {
     clock_.advance(dt);
-    input_.beginFrame();
+    forEachService([&](Service& s) { s.onBeginFrame(*this); });
     forEachService([&](Service& s) { s.onInput(*this); });
     runStartHooks();
     forEachService([&](Service& s) { s.onContacts(*this); });
@@ -291,18 +292,6 @@ Entity& Host::adopt(std::unique_ptr<Entity> root) {
     return ref;
 }
 
-Ref<Entity> Host::instantiate(const EntityTemplate& tpl, Vec3 position, Quat rotation) {
-    std::string error;
-    std::unique_ptr<Entity> e = loader_.buildFromTemplate(tpl, error);
-    if (!e) {
-        log_.error("scene: cannot instantiate " + tpl.path() + ": " + error);
-        return {};
-    }
-    e->setLocalPosition(position);
-    e->setLocalRotation(rotation);
-    return Ref<Entity>(&adopt(std::move(e)));
-}
-
 void Host::destroy(Entity& entity) {
     if (entity.destroyRequested_ || tearingDown_) {
         return;
@@ -458,9 +447,14 @@ bool Host::loadScene(int index) {
 }
 
 bool Host::loadSceneFile(const std::string& file, int index) {
+    SceneBuilder* scenes = service<SceneBuilder>();
+    if (scenes == nullptr) {
+        log_.error("scene: cannot load " + file + ": this host has no scene loader");
+        return false;
+    }
     std::vector<std::unique_ptr<Entity>> built;
     std::string error;
-    if (!loader_.buildScene(file, built, error)) {
+    if (!scenes->buildScene(file, built, error)) {
         log_.error("scene: " + error);
         return false;
     }

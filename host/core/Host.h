@@ -4,10 +4,11 @@
 // log and the main-thread executor. A new service is a folder beside the others, not a file here.
 //
 // Host: one run of the engine. It owns the active scene's entities, the surviving entities, the
-// services, the clock and the stores, and runs the frame in this fixed order:
+// services, the clock and the type registry, and runs the frame in this fixed order:
 //
-//   1. input: the back end's events become this frame's input state (services' onInput; UI button
-//      presses reported by the back end are dispatched to their bindings here)
+//   1. input: the back end's events become this frame's input state (services' onBeginFrame,
+//      then onInput; UI button presses reported by the back end are dispatched to their
+//      bindings here)
 //   2. first-frame hooks (onStart) of every active component that has not had one, creation order
 //   3. 2D trigger contacts found since the last frame (services' onContacts)
 //   4. every-frame hooks (onUpdate) of active components, creation order
@@ -17,6 +18,11 @@
 //   7. end of frame: pending destructions complete, then a requested scene load happens
 //      (then services' onEndFrame)
 //
+// The input state, the preference store and the scene loader are services of their own folders
+// (input/, prefs/, scene/), as the rest are: a new host has none, and its maker installs them
+// with the other built-ins (builtins/Builtins.h, installBuiltinServices). Their accessors below
+// are defined in those folders; core/ reads scene files only through the SceneBuilder interface.
+//
 // Nothing here is global: a test builds a fresh Host and gets a fresh run.
 #pragma once
 
@@ -25,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,14 +45,15 @@
 #include "host/core/RootList.h"
 #include "host/core/Scheduler.h"
 #include "host/core/Service.h"
-#include "host/core/TypeRegistry.h"
-#include "host/input/Input.h"
-#include "host/prefs/PreferenceStore.h"
-#include "host/scene/SceneLoader.h"
+#include "host/core/Types.h"
 
 namespace gf {
 
 class EntityTemplate;
+class Input;
+class PreferenceStore;
+class SceneLoader;
+class TypeRegistry;
 
 struct HostConfig {
     std::string assetsDir = "assets";  // holds scenes/ and templates/
@@ -70,11 +78,15 @@ class Host {
     double time() const { return clock_.time(); }
 
     // --- stores and helpers ---
-    Input& input() { return input_; }
+    // The input service (input/Input.cpp), the preference store (prefs/PreferenceStore.cpp) and
+    // the scene loader (scene/HostScenes.cpp): a host without the one asked for throws
+    // std::logic_error, since that is a fault of the code that made the host.
+    Input& input();
+    PreferenceStore& prefs();
+    SceneLoader& loader();
     Log& log() { return log_; }
     Random& random() { return random_; }
-    PreferenceStore& prefs() { return *prefs_; }
-    TypeRegistry& types() { return types_; }
+    TypeRegistry& types() { return *types_; }
     Scheduler& scheduler() { return scheduler_; }
     MainThreadExecutor& executor() { return executor_; }
     ObjectTable& objects() { return objects_; }
@@ -99,6 +111,16 @@ class Host {
         }
         return nullptr;
     }
+    // The service of class S, which this host must have: a missing one is a fault of the code
+    // that made the host (it did not install it), reported as std::logic_error.
+    template <class S>
+    S& requiredService(const char* what) const {
+        if (S* s = service<S>()) {
+            return *s;
+        }
+        throw std::logic_error(std::string("host: no ") + what +
+                               " service (installBuiltinServices adds it)");
+    }
 
     // --- scenes ---
     // Scene files by index; by default every assets/scenes/NN_*.json, NN being the index.
@@ -117,6 +139,7 @@ class Host {
 
     // --- entities ---
     Entity& createEntity(std::string name, Entity* parent = nullptr);
+    // A fresh tree from a template (scene/HostScenes.cpp: templates are scene files).
     Ref<Entity> instantiate(const EntityTemplate& tpl, Vec3 position, Quat rotation);
     // Completes at the end of the frame; the entity and its descendants read as live until then.
     void destroy(Entity& entity);
@@ -177,7 +200,6 @@ class Host {
     // Registering the same key again replaces the earlier function.
     void onTeardown(const void* key, std::function<void()> reset);
 
-    SceneLoader& loader() { return loader_; }
     std::uint64_t nextEntityId() { return ++lastEntityId_; }
 
   private:
@@ -215,13 +237,10 @@ class Host {
     ObjectTable objects_;
     Log log_;
     Random random_;
-    std::unique_ptr<PreferenceStore> prefs_;
-    Input input_;
     Clock clock_;
     Scheduler scheduler_;
     MainThreadExecutor executor_;
-    TypeRegistry types_;
-    SceneLoader loader_;
+    std::unique_ptr<TypeRegistry> types_;
     std::vector<std::unique_ptr<Service>> services_;
 
     std::map<int, std::string> sceneTable_;

@@ -18,6 +18,7 @@ class Service {
     using TypeSelf = Service;
 
     virtual ~Service() = default;
+    virtual void onBeginFrame(Host&) {}  // step 1: the input state takes this frame's events
     virtual void onInput(Host&) {}       // step 1, after the input state took this frame's events
     virtual void onContacts(Host&) {}    // step 3: deliver 2D trigger contacts
     virtual void onLateUpdate(Host&) {}  // after step 5, before rendering (particles, animation)

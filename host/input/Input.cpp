@@ -1,6 +1,8 @@
 // Turns queued pointer events into one frame's pointer state.
 #include "host/input/Input.h"
 
+#include "host/core/Host.h"
+
 namespace gf {
 
 void Input::queuePointer(PointerPhase phase, Vec2 screen) {
@@ -55,6 +57,11 @@ void Input::beginFrame() {
 float Input::axis(std::string_view name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+// The host's accessor lives with the service, so that core/ needs only its declaration.
+Input& Host::input() {
+    return requiredService<Input>("input");
 }
 
 }  // namespace gf

@@ -13,18 +13,24 @@
 #include <string>
 #include <string_view>
 
+#include "host/core/Service.h"
 #include "host/core/Types.h"
 
 namespace gf {
 
 enum class PointerPhase { Down, Move, Up };
 
-class Input {
+// A service of the host (host.input()), added by installBuiltinServices.
+class Input : public Service {
   public:
+    using TypeSelf = Input;
+    using TypeBase = Service;
+
     // Back-end side.
     void queuePointer(PointerPhase phase, Vec2 screen);
     void setAxis(const std::string& name, float value);  // for the next frame only
     void beginFrame();
+    void onBeginFrame(Host&) override { beginFrame(); }
 
     // Game side.
     bool pointerWentDown() const { return wentDown_; }

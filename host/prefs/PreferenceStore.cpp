@@ -18,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/core/Host.h"
 #include "host/core/JsonText.h"
 #include "host/core/Log.h"
 #include "host/prefs/SalvagedPrefs.h"
@@ -548,6 +549,11 @@ bool PreferenceStore::fail(const std::string& why) {
     log_.warning("prefs: cannot write " + (file_.empty() ? path_ : file_) + " (" + why +
                  "); the value is kept for this run only");
     return false;
+}
+
+// The host's accessor lives with the service, so that core/ needs only its declaration.
+PreferenceStore& Host::prefs() {
+    return requiredService<PreferenceStore>("preference store");
 }
 
 }  // namespace gf

@@ -14,12 +14,18 @@
 #include <optional>
 #include <string>
 
+#include "host/core/Service.h"
+
 namespace gf {
 
 class Log;
 
-class PreferenceStore {
+// A service of the host (host.prefs()), added by installBuiltinServices on the host's prefsPath.
+class PreferenceStore : public Service {
   public:
+    using TypeSelf = PreferenceStore;
+    using TypeBase = Service;
+
     // A file larger than this is no preference file: it is set aside unread, and no save makes
     // one.
     static constexpr std::size_t kMostBytes = 1024 * 1024;

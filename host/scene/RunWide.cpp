@@ -10,7 +10,9 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/SceneLoader.h"
 
 namespace gf {
 

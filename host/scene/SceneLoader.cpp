@@ -13,6 +13,7 @@
 #include "host/core/JsonText.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf {
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/SceneBuilder.h"
 
 namespace gf {
 
@@ -29,13 +30,14 @@ class Host;
 class Entity;
 class EntityTemplate;
 
-class SceneLoader {
+// The host's scene service: added by installBuiltinServices, reached as host.loader().
+class SceneLoader : public SceneBuilder {
   public:
     explicit SceneLoader(Host& host) : host_(host) {}
 
     // Reads a scene file; on success `roots` receives its root entities (built, not hooked).
     bool buildScene(const std::string& file, std::vector<std::unique_ptr<Entity>>& roots,
-                    std::string& error);
+                    std::string& error) override;
     bool buildSceneJson(const nlohmann::json& scene, const std::string& fileForMessages,
                         std::vector<std::unique_ptr<Entity>>& roots, std::string& error);
     // Builds one fresh entity tree from a template's description (not hooked).
@@ -43,7 +45,7 @@ class SceneLoader {
     // Loads a template by its path below the assets folder, cached for the run.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& path, std::string& error);
     // Drops the cached templates (and their prototypes) that nothing else holds.
-    void clearCache() { templates_.clear(); }
+    void clearCache() override { templates_.clear(); }
 
   private:
     Host& host_;

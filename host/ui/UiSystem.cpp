@@ -6,6 +6,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/input/Input.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"

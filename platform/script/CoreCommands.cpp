@@ -8,6 +8,8 @@
 #include "host/core/Host.h"
 #include "host/core/JsonText.h"
 #include "host/core/TypeRegistry.h"
+#include "host/input/Input.h"
+#include "host/prefs/PreferenceStore.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace gf {

@@ -11,6 +11,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/core/TypeRegistry.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf {
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "platform/desktop/DesktopBackend.h"
 
 extern "C" {

@@ -8,6 +8,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
 #include "host/ui/RectTransform.h"
 #include "platform/web/WebLoop.h"

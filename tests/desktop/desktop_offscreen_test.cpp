@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/input/Input.h"
 #include "platform/desktop/DesktopBackend.h"
@@ -143,6 +144,7 @@ TEST(ScreenOverlays, AFullScreenOverlayKeepsThePointerUntilClosed) {
     HostConfig config;
     config.logToStderr = false;
     Host host(config);
+    installBuiltinServices(host);
     auto& watch = host.addService(std::make_unique<PointerWatch>());
     DesktopBackend backend;
     DesktopOptions options;

@@ -17,6 +17,7 @@
 #include "game/GameFixture.h"
 #include "host/core/Entity.h"
 #include "host/core/Log.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
 #include "platform/adsim/AdSimService.h"

@@ -19,6 +19,7 @@
 #include "board/BoardTypes.h"
 #include "flow/FlowEvents.h"
 #include "flow/FlowTypes.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "presentation/PresentationEvents.h"
@@ -37,7 +38,8 @@ inline HostConfig gameHostConfig() {
 class GameFixture : public ::testing::Test {
   protected:
     explicit GameFixture(HostConfig config = gameHostConfig()) : host_(std::move(config)) {
-        // The host brings the built-in types and services itself; the game's types come here.
+        // The built-in types and services first, as the app installs them; then the game's types.
+        installBuiltinServices(host_);
         TypeRegistry& types = host_.types();
         registerBoardTypes(types);
         registerBattleTypes(types);

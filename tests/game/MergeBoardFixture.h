@@ -16,6 +16,8 @@
 #include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/SceneLoader.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf::test {
 

@@ -23,6 +23,7 @@
 
 #include "game/FlowFixture.h"
 #include "host/core/TypeRegistry.h"
+#include "host/input/Input.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Text.h"

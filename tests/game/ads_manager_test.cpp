@@ -8,6 +8,8 @@
 
 #include "AdsFixture.h"
 #include "ads/DemoCalling.h"
+#include "host/builtins/Builtins.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf::test {
 namespace {
@@ -410,6 +412,7 @@ TEST(AdManagerRun, ANewRunStartsWithEmptyClassWideFields) {
     {
         HostConfig config = gameHostConfig();
         Host run(config);
+        installBuiltinServices(run);
         registerAdsTypes(run.types());
         AdSimulator& sim = installAdSimulator(run, manualAds());
         Entity& e = run.createEntity("Ads");

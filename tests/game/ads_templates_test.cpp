@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
+#include "host/input/Input.h"
 #include "host/ui/Button.h"
 
 namespace gf::test {

@@ -13,6 +13,7 @@
 #include "ads/MediumBannerObject.h"
 #include "ads/RewardedInterstitialObject.h"
 #include "ads/RewardedVideoObject.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf::test {
 namespace {

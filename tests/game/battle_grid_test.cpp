@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/FighterGrid.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 
 namespace gf::test {
@@ -30,7 +31,7 @@ Entity* scan(const std::vector<Ref<Entity>>& roster, Vec3 from) {
 
 class GridSearch : public ::testing::Test {
   protected:
-    GridSearch() : host_(quiet()) {}
+    GridSearch() : host_(quiet()) { installBuiltinServices(host_); }
     static HostConfig quiet() {
         HostConfig c;
         c.logToStderr = false;

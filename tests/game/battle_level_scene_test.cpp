@@ -18,6 +18,7 @@
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/TemplateRef.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 

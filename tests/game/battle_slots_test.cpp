@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
+#include "host/builtins/Builtins.h"
 
 namespace gf::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "board/Robot_grid.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/SceneLoader.h"
 
 namespace gf::test {
 namespace {

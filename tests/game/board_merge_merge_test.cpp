@@ -6,6 +6,7 @@
 
 #include "MergeBoardFixture.h"
 #include "battle/Robot_Bots.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf::test {
 namespace {

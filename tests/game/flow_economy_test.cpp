@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/FlowFixture.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf::test {
 namespace {

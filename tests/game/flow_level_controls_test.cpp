@@ -9,7 +9,8 @@
 #include "flow/Robot_CountUp.h"
 #include "game/FlowFixture.h"
 #include "game/TapHarness.h"
-#include "host/physics/HandleMover.h"
+#include "host/prefs/PreferenceStore.h"
+#include "host/ui/HandleMover.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
 

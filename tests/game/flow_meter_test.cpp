@@ -5,7 +5,7 @@
 
 #include "flow/HandleManager.h"
 #include "game/FlowFixture.h"
-#include "host/physics/HandleMover.h"
+#include "host/ui/HandleMover.h"
 
 namespace gf::test {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/core/Log.h"
 #include "host/prefs/PreferenceStore.h"
@@ -77,6 +78,7 @@ class SaveKill : public ::testing::Test {
         HostConfig config = hostConfig(options, "");
         config.logToStderr = false;
         Host host(config);
+        installBuiltinServices(host);
         int steps = 0;
         host.prefs().setDiskProbe([&](const char*) { probe(++steps); });
         std::ostringstream dumps;

@@ -10,6 +10,7 @@
 #include "game/FlowFixture.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"

@@ -9,6 +9,7 @@
 #include "board/Robot_Merge.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "host/input/Input.h"
 #include "host/physics/Rigidbody.h"
 #include "presentation/Robot_CameraControll.h"
 

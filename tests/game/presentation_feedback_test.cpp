@@ -8,6 +8,7 @@
 #include "board/Robot_MergeHint.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Renderer.h"
 #include "host/render/SkinnedMeshRenderer.h"

@@ -14,6 +14,7 @@
 #include "battle/Robot_BotsManager.h"
 #include "flow/Robot_UiManager.h"
 #include "host/input/Haptics.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/TapHarness.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf::test {
 namespace {

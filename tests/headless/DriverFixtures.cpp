@@ -2,6 +2,8 @@
 #include "DriverFixtures.h"
 
 #include "host/core/Entity.h"
+#include "host/input/Input.h"
+#include "host/prefs/PreferenceStore.h"
 
 namespace gf::test {
 

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "DriverFixtures.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace gf::test {
@@ -27,6 +29,7 @@ using ::testing::HasSubstr;
 class Driver : public ::testing::Test {
   protected:
     Driver() : host(config()), driver(host, dumps, messages) {
+        installBuiltinServices(host);
         registerDriverFixtureTypes(host.types());
         host.setSceneTable({{1, "scenes/01_driver.json"}});
         EXPECT_TRUE(host.loadScene(1));
@@ -231,6 +234,7 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
     for (const Failing& c : cases) {
         SCOPED_TRACE(c.what);
         Host run(config());
+        installBuiltinServices(run);
         registerDriverFixtureTypes(run.types());
         run.setSceneTable({{1, "scenes/01_driver.json"}});
         ASSERT_TRUE(run.loadScene(1));
@@ -338,6 +342,7 @@ TEST(DriverSaves, FailedSaveStopsPrefFailsExpectAndShowsInTheDump) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Host run(c);
+        installBuiltinServices(run);
         registerDriverFixtureTypes(run.types());
         run.setSceneTable({{1, "scenes/01_driver.json"}});
         ASSERT_TRUE(run.loadScene(1));

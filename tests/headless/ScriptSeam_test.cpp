@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DriverFixtures.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "platform/script/ScriptDriver.h"
@@ -54,6 +55,7 @@ class RecordingSeam : public ScriptSeam {
 class SeamDriver : public ::testing::Test {
   protected:
     SeamDriver() : host(config()), driver(host, seam, dumps, messages, 0.25f) {
+        installBuiltinServices(host);
         registerDriverFixtureTypes(host.types());
         host.setSceneTable({{1, "scenes/01_driver.json"}});
         EXPECT_TRUE(host.loadScene(1));
@@ -130,6 +132,7 @@ TEST(SeamFields, APointerFieldOfOneSeamIsRefusedByAnother) {
     c.assetsDir = GEARFUSE_FIXTURES;
     c.logToStderr = false;
     Host host(c);
+    installBuiltinServices(host);
     std::ostringstream dumps;
     std::ostringstream messages;
     ScriptDriver driver(host, dumps, messages);

@@ -10,6 +10,7 @@
 #include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/ui/ImmediateGui.h"
 #include "platform/headless/HeadlessDriver.h"

@@ -11,6 +11,7 @@
 #include "host/core/Host.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/Binding.h"
+#include "host/scene/TemplateRef.h"
 
 namespace gf::test {
 

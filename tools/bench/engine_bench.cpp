@@ -14,6 +14,7 @@
 
 #include "app/GameTypes.h"
 #include "battle/Robot_BotsManager.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/physics/PhysicsWorld.h"
 
@@ -57,6 +58,7 @@ std::unique_ptr<Host> quietHost() {
     config.assetsDir = GEARFUSE_ASSETS_DIR;
     config.logToStderr = false;
     auto host = std::make_unique<Host>(config);
+    installBuiltinServices(*host);
     registerGameTypes(host->types());
     connectGameEvents(*host);
     return host;

@@ -3,6 +3,7 @@
 // Run: build/release/tools/bench/state_dump_bench; the "BigO" line gives the fitted growth.
 #include <benchmark/benchmark.h>
 
+#include "host/builtins/Builtins.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -21,6 +22,7 @@ void entityWithManyComponents(benchmark::State& state) {
     gf::HostConfig config;
     config.logToStderr = false;
     gf::Host host(config);
+    gf::installBuiltinServices(host);
     host.types().add<Gauge>("Gauge");
     gf::Entity& e = host.createEntity("Crowded");
     for (std::int64_t i = 0; i < state.range(0); ++i) {

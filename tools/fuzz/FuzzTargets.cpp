@@ -20,6 +20,7 @@
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/SceneLoader.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/script/ServiceCommands.h"
 

@@ -12,6 +12,7 @@
 #include "flow/Robot_UiManager.h"
 #include "host/core/Host.h"
 #include "host/input/Input.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
 #include "host/scene/EntityTemplate.h"
 

@@ -11,6 +11,7 @@
 #include "flow/FlowEvents.h"
 #include "flow/FlowTypes.h"
 #include "flow/LevelProgress.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 #include "presentation/PresentationEvents.h"
@@ -45,6 +46,7 @@ LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
     config.prefsPath = "";  // in memory: a play never touches the player's own file
     config.logToStderr = false;
     Host host(config);
+    installBuiltinServices(host);
     registerBoardTypes(host.types());
     registerBattleTypes(host.types());
     registerFlowTypes(host.types());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostFixtures.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 
@@ -17,6 +18,7 @@ using ::testing::ElementsAre;
 class Lifecycle : public ::testing::Test {
   protected:
     Lifecycle() : host(fixtureConfig()) {
+        installBuiltinServices(host);
         registerFixtureTypes(host.types());
         host.setSceneTable({{0, "scenes/load_a.json"},
                             {1, "scenes/load_b.json"},

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/HostFixtures.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 
@@ -16,7 +17,10 @@ using ::testing::ElementsAre;
 
 class Sequences : public ::testing::Test {
   protected:
-    Sequences() : host(fixtureConfig()) { registerFixtureTypes(host.types()); }
+    Sequences() : host(fixtureConfig()) {
+        installBuiltinServices(host);
+        registerFixtureTypes(host.types());
+    }
     Sequencer& sequencer(const std::string& name = "Seq") {
         Entity& e = host.createEntity(name);
         return e.addComponent<Sequencer>();
@@ -40,6 +44,7 @@ TEST_F(Sequences, WaitOfSixTenthsResumesOnTheFirstFrameAtOrAfterIt) {
     for (const WaitCase& c : cases) {
         SCOPED_TRACE("dt " + std::to_string(c.dt));
         Host run(fixtureConfig());
+        installBuiltinServices(run);
         registerFixtureTypes(run.types());
         Sequencer& s = run.createEntity("Seq").addComponent<Sequencer>();
         s.startSequence(s.WaitThenRecord());
@@ -76,6 +81,7 @@ TEST_F(Sequences, SequenceEndsWithoutResumingWhenItsComponentIsDestroyed) {
 TEST_F(Sequences, SequencesStillWaitingWhenTheRunEndsAreFreed) {
     {
         Host run(fixtureConfig());
+        installBuiltinServices(run);
         registerFixtureTypes(run.types());
         Sequencer& s = run.createEntity("Seq").addComponent<Sequencer>();
         s.seconds = 100.0f;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
+#include "host/core/TypeRegistry.h"
 
 namespace gf {
 namespace {
@@ -24,6 +26,7 @@ TEST(BindableOps, NumbersOutsideTheIntRangeAreClampedNotUndefined) {
     HostConfig config;
     config.logToStderr = false;
     Host host(config);
+    installBuiltinServices(host);
     host.types().add<Counter>("Counter");
     Entity& e = host.createEntity("counter");
     auto& c = static_cast<Counter&>(e.addComponent(host.types().make("Counter")));

@@ -6,9 +6,9 @@
 #include "host/ServiceFixtures.h"
 #include "host/physics/BoxCollider2D.h"
 #include "host/physics/CircleCollider2D.h"
-#include "host/physics/HandleMover.h"
 #include "host/physics/Rigidbody2D.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/HandleMover.h"
 #include "host/ui/RectTransform.h"
 
 namespace gf::test {

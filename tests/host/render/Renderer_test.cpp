@@ -5,6 +5,7 @@
 #include "host/ServiceFixtures.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/SkinnedMeshRenderer.h"
+#include "host/scene/SceneLoader.h"
 
 namespace gf::test {
 namespace {

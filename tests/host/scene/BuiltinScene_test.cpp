@@ -12,6 +12,7 @@
 #include "host/nav/NavMeshAgent.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
+#include "host/scene/SceneLoader.h"
 #include "host/ui/Button.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"

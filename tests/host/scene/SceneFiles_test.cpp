@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include "host/HostFixtures.h"
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/SceneLoader.h"
 
 namespace gf::test {
 namespace {
@@ -22,7 +24,10 @@ using ::testing::StartsWith;
 
 class SceneFiles : public ::testing::Test {
   protected:
-    SceneFiles() : host(fixtureConfig()) { registerFixtureTypes(host.types()); }
+    SceneFiles() : host(fixtureConfig()) {
+        installBuiltinServices(host);
+        registerFixtureTypes(host.types());
+    }
     ~SceneFiles() override { std::filesystem::remove_all(scratch); }
 
     std::string fixture(const std::string& rel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ServiceFixtures.h"
+#include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"

@@ -1,5 +1,5 @@
 // The meter handle's back-and-forth slide.
-#include "host/physics/HandleMover.h"
+#include "host/ui/HandleMover.h"
 
 #include <cmath>
 

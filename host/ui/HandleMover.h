@@ -1,6 +1,6 @@
-// HandleMover: slides its entity back and forth between `from` and `to` at `speed` units per
-// second (the meter handle). An entity with a RectTransform moves its anchoredPosition (pixels);
-// any other entity its local x, y. It starts at `from`; stop() holds it where it is.
+// HandleMover: a UI tween that slides its entity back and forth between `from` and `to` at `speed`
+// units per second (the meter handle). An entity with a RectTransform moves its anchoredPosition
+// (pixels); any other entity its local x, y. It starts at `from`; stop() holds it where it is.
 #pragma once
 
 #include "host/core/Component.h"
