@@ -1,6 +1,9 @@
 // The driver tests' fixture components.
 #include "DriverFixtures.h"
 
+#include <gtest/gtest.h>
+
+#include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/input/Input.h"
 #include "host/prefs/PreferenceStore.h"
@@ -50,6 +53,20 @@ void PointerProbe::onUpdate() {
 void registerDriverFixtureTypes(TypeRegistry& types) {
     types.add<Counter>("Counter");
     types.add<PointerProbe>("PointerProbe");
+}
+
+HostConfig driverHostConfig() {
+    HostConfig c;
+    c.assetsDir = GEARFUSE_FIXTURES;
+    c.logToStderr = false;
+    return c;
+}
+
+void setUpDriverHost(Host& host) {
+    installBuiltinServices(host);
+    registerDriverFixtureTypes(host.types());
+    host.setSceneTable({{1, "scenes/01_driver.json"}});
+    EXPECT_TRUE(host.loadScene(1));
 }
 
 }  // namespace gf::test

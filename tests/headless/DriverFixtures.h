@@ -38,4 +38,9 @@ class PointerProbe : public Component {
 
 void registerDriverFixtureTypes(TypeRegistry& types);
 
+// A quiet host on the fixtures' assets, for the driver's tests.
+HostConfig driverHostConfig();
+// Gives `host` the built-in services and the fixture types, and loads the driver's scene (1).
+void setUpDriverHost(Host& host);
+
 }  // namespace gf::test

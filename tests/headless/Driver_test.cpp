@@ -28,18 +28,7 @@ using ::testing::HasSubstr;
 
 class Driver : public ::testing::Test {
   protected:
-    Driver() : host(config()), driver(host, dumps, messages) {
-        installBuiltinServices(host);
-        registerDriverFixtureTypes(host.types());
-        host.setSceneTable({{1, "scenes/01_driver.json"}});
-        EXPECT_TRUE(host.loadScene(1));
-    }
-    static HostConfig config() {
-        HostConfig c;
-        c.assetsDir = GEARFUSE_FIXTURES;
-        c.logToStderr = false;
-        return c;
-    }
+    Driver() : host(driverHostConfig()), driver(host, dumps, messages) { setUpDriverHost(host); }
     int run(const std::string& script) {
         std::istringstream in(script);
         return driver.run(in);
@@ -233,7 +222,7 @@ TEST_F(Driver, FailuresStopTheRunWithTheirStatusAndNameTheLine) {
     };
     for (const Failing& c : cases) {
         SCOPED_TRACE(c.what);
-        Host run(config());
+        Host run(driverHostConfig());
         installBuiltinServices(run);
         registerDriverFixtureTypes(run.types());
         run.setSceneTable({{1, "scenes/01_driver.json"}});

@@ -54,17 +54,8 @@ class RecordingSeam : public ScriptSeam {
 
 class SeamDriver : public ::testing::Test {
   protected:
-    SeamDriver() : host(config()), driver(host, seam, dumps, messages, 0.25f) {
-        installBuiltinServices(host);
-        registerDriverFixtureTypes(host.types());
-        host.setSceneTable({{1, "scenes/01_driver.json"}});
-        EXPECT_TRUE(host.loadScene(1));
-    }
-    static HostConfig config() {
-        HostConfig c;
-        c.assetsDir = GEARFUSE_FIXTURES;
-        c.logToStderr = false;
-        return c;
+    SeamDriver() : host(driverHostConfig()), driver(host, seam, dumps, messages, 0.25f) {
+        setUpDriverHost(host);
     }
     int run(const std::string& script) {
         std::istringstream in(script);
@@ -128,10 +119,7 @@ TEST_F(SeamDriver, ABackEndThatRunsNoMoreFramesEndsTheScript) {
 
 // A seam's own pointer fields are the seam's: the engine's own input takes none.
 TEST(SeamFields, APointerFieldOfOneSeamIsRefusedByAnother) {
-    HostConfig c;
-    c.assetsDir = GEARFUSE_FIXTURES;
-    c.logToStderr = false;
-    Host host(c);
+    Host host(driverHostConfig());
     installBuiltinServices(host);
     std::ostringstream dumps;
     std::ostringstream messages;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DriverFixtures.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -55,7 +56,7 @@ class GuiToggle : public Component {
 
 class ServiceCommands : public ::testing::Test {
   protected:
-    ServiceCommands() : host(config()), driver(host, dumps, messages) {
+    ServiceCommands() : host(driverHostConfig()), driver(host, dumps, messages) {
         installBuiltinServices(host);
         host.types().add<Tally>("Tally");
         host.types().add<PointerSpot>("PointerSpot");
@@ -63,12 +64,6 @@ class ServiceCommands : public ::testing::Test {
         addBuiltinServiceCommands(driver);
         host.setSceneTable({{2, "scenes/02_services.json"}});
         EXPECT_TRUE(host.loadScene(2));
-    }
-    static HostConfig config() {
-        HostConfig c;
-        c.assetsDir = GEARFUSE_FIXTURES;
-        c.logToStderr = false;
-        return c;
     }
     int run(const std::string& script) {
         std::istringstream in(script);
