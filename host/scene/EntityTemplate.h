@@ -23,6 +23,8 @@ class EntityTemplate {
     const nlohmann::json& description() const { return description_; }
     // The prototype: a built copy that is not in any scene and receives no hooks.
     Entity* prototype() const { return prototype_.get(); }
+    // Whether copies are built by the record of the prototype's build (else from the JSON).
+    bool copiesByRecord() const { return recipe_ != nullptr; }
 
   private:
     friend class SceneLoader;
