@@ -22,6 +22,7 @@ constexpr std::size_t kGridFrom = 48;
 }  // namespace
 
 Ref<Robot_BotsManager> Robot_BotsManager::instance;
+std::uint64_t Robot_BotsManager::rosterChanges_ = 0;
 
 void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
     d.field("enemybots", &Robot_BotsManager::enemybots);
@@ -70,7 +71,7 @@ Entity* Robot_BotsManager::Robotreturnatarget(Entity& needatarget) {
 Entity* Robot_BotsManager::nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid,
                                      Vec3 from) {
     if (roster.size() >= kGridFrom) {
-        return grid.nearest(host(), roster, from, kReach);
+        return grid.nearest(host(), roster, from, kReach, rosterChanges_);
     }
     Entity* chosen = nullptr;
     float best = kReach;
@@ -174,6 +175,7 @@ void Robot_BotsManager::hideAddButton() {
 }
 
 void Robot_BotsManager::removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter) {
+    noteRosterChange();
     auto it = std::find_if(roster.begin(), roster.end(),
                            [&](const Ref<Entity>& r) { return r.get() == &fighter; });
     if (it != roster.end()) {
