@@ -242,6 +242,7 @@ class TypeRegistry {
     // The registered declaration of a component's exact type, or nullptr.
     const TypeInfo* typeOf(const Component& c) const;
     std::unique_ptr<Component> make(const std::string& name) const;
+    std::unique_ptr<Component> make(const TypeInfo& info) const;  // one of this registry's
     std::vector<const TypeInfo*> all() const;
 
   private:

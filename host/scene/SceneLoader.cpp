@@ -337,7 +337,7 @@ void Build::components(const nlohmann::json& list, Entity& e) {
             switched = enabled;
         }
         if (recipe_ != nullptr) {
-            recipe_->component(c, typeName, switched);
+            recipe_->component(c, *info, switched);
         }
         pending_.push_back(Pending{&c, info, &cj, ctx_.path});
     });

@@ -75,12 +75,12 @@ void TemplateRecipe::attributes(const Entity& e, const std::string& tag, int lay
     steps_.push_back(std::move(s));
 }
 
-void TemplateRecipe::component(const Component& c, const std::string& typeName,
+void TemplateRecipe::component(const Component& c, const TypeInfo& type,
                                std::optional<bool> enabled) {
     Step s;
     s.kind = Kind::Component;
     s.entity = indexOf(&c.entity());
-    s.text = typeName;
+    s.type = &type;
     s.enabled = enabled;
     steps_.push_back(std::move(s));
 }
@@ -160,7 +160,7 @@ std::unique_ptr<Entity> TemplateRecipe::build(Host& host, std::string& error) co
                 break;
             }
             case Kind::Component: {
-                Component& c = made[s.entity]->addComponent(host.types().make(s.text));
+                Component& c = made[s.entity]->addComponent(host.types().make(*s.type));
                 if (s.enabled) {
                     c.setEnabled(*s.enabled);
                 }

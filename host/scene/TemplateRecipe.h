@@ -29,7 +29,7 @@ class TemplateRecipe {
     void entity(const Entity& e, const Entity* parent);
     void attributes(const Entity& e, const std::string& tag, int layer, bool active, Vec3 position,
                     Quat rotation, Vec3 scale);
-    void component(const Component& c, const std::string& typeName, std::optional<bool> enabled);
+    void component(const Component& c, const TypeInfo& type, std::optional<bool> enabled);
     // A copy of another template, built whole, as the root or a child.
     void nested(const Entity& root, const Entity* parent,
                 std::shared_ptr<const EntityTemplate> tpl);
@@ -57,10 +57,11 @@ class TemplateRecipe {
     enum class Kind { Entity, Attributes, Component, Nested, Overrides, Field };
     struct Step {
         Kind kind = Kind::Entity;
-        int entity = -1;     // the entity made or changed (index in creation order)
-        int parent = -1;     // Entity and Nested: -1 for the root
-        int component = -1;  // Field: position in the entity's components
-        std::string text;    // Entity: name; Attributes: tag; Component: type name
+        int entity = -1;                 // the entity made or changed (index in creation order)
+        int parent = -1;                 // Entity and Nested: -1 for the root
+        int component = -1;              // Field: position in the entity's components
+        std::string text;                // Entity: name; Attributes: tag
+        const TypeInfo* type = nullptr;  // Component
         int layer = 0;
         bool active = true;
         Vec3 position{0.0f};
