@@ -517,6 +517,11 @@ std::unique_ptr<Entity> SceneLoader::buildFromJson(const EntityTemplate& tpl,
 
 std::shared_ptr<const EntityTemplate> SceneLoader::loadTemplate(const std::string& path,
                                                                 std::string& error) {
+    // A path already in its normal form (every scene entry of a large battle names one) is
+    // found without normalising it again: the cache's keys are normal forms.
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        return it->second;
+    }
     std::string key;
     if (!normalTemplatePath(path, key, error)) {
         return nullptr;
