@@ -46,9 +46,9 @@ void FighterGrid::attach(Host& host) {
 }
 
 Entity* FighterGrid::nearest(Host& host, const std::vector<Ref<Entity>>& roster, Vec3 from,
-                             float reach) {
+                             float reach, std::uint64_t rosterChanges) {
     attach(host);
-    follow(roster);
+    follow(roster, rosterChanges);
     Best best{nullptr, reach, 0};
     for (std::uint32_t id : loose_) {
         consider(id, from, best);
@@ -116,13 +116,36 @@ void FighterGrid::consider(std::uint32_t id, Vec3 from, Best& best) {
 }
 
 // Brings the grid in line with the roster and with the fighters' moves since the last search.
-void FighterGrid::follow(const std::vector<Ref<Entity>>& roster) {
+void FighterGrid::follow(const std::vector<Ref<Entity>>& roster, std::uint64_t rosterChanges) {
     std::vector<Handle> moved = host_->readChanges(journal_);
+    const std::uint64_t frame = host_->clock().frameCount();
+    const bool unchanged = built_ && !journal_.missed && rosterChanges != kNoCount &&
+                           rosterChanges == comparedCount_ && frame == comparedFrame_ &&
+                           roster.size() == copy_.size();
+    comparedCount_ = rosterChanges;
+    comparedFrame_ = frame;
     if (!built_ || journal_.missed) {
         journal_.missed = false;
         rebuild(roster);
         return;
     }
+    if (!unchanged && !followRoster(roster)) {
+        return;  // built again: every fighter placed where it is now
+    }
+    for (Handle h : moved) {
+        if (h.index < bySlot_.size() && bySlot_[h.index] != kNone) {
+            std::uint32_t id = bySlot_[h.index];
+            if (entries_[id].handle == h) {
+                unplace(id);
+                place(id);
+            }
+        }
+    }
+}
+
+// The roster against the grid's copy: removals and appends in place (true), anything else builds
+// the grid again (false).
+bool FighterGrid::followRoster(const std::vector<Ref<Entity>>& roster) {
     const std::size_t had = copy_.size();
     const std::size_t now = roster.size();
     std::size_t same = 0;
@@ -141,24 +164,16 @@ void FighterGrid::follow(const std::vector<Ref<Entity>>& roster) {
         }
         if (!shifted) {
             rebuild(roster);
-            return;
+            return false;
         }
         remove(ids_[same]);
         copy_.erase(copy_.begin() + static_cast<std::ptrdiff_t>(same));
         ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(same));
     } else if (same != had || now != had) {
         rebuild(roster);
-        return;
+        return false;
     }
-    for (Handle h : moved) {
-        if (h.index < bySlot_.size() && bySlot_[h.index] != kNone) {
-            std::uint32_t id = bySlot_[h.index];
-            if (entries_[id].handle == h) {
-                unplace(id);
-                place(id);
-            }
-        }
-    }
+    return true;
 }
 
 void FighterGrid::rebuild(const std::vector<Ref<Entity>>& roster) {

@@ -3,11 +3,14 @@
 // a tie to the earlier entry, a destroyed one never), but looks only at the cells of a uniform
 // grid on the ground plane around the seeker, nearest rings first.
 //
-// The grid follows the roster and the fighters without being told: each search compares the
+// The grid follows the roster and the fighters without being told: a search compares the
 // roster with its copy (an entry taken out or entries added at the end are applied in place,
 // anything else builds the grid again) and reads the host's change journal for fighters that
-// moved. Entries it cannot place (a fighter under a parent, a position out of range, the same
-// fighter twice) are checked at every search.
+// moved. The roster's owner may pass a count of its changes: a search in the same frame as the
+// last comparison, with the same count and size, skips the comparison (so the count must move
+// with every change made during a frame; changes between frames are found by the comparison).
+// Entries it cannot place (a fighter under a parent, a position out of range, the same fighter
+// twice) are checked at every search.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,9 @@ class FighterGrid {
     FighterGrid(const FighterGrid&) = delete;
     FighterGrid& operator=(const FighterGrid&) = delete;
 
-    Entity* nearest(Host& host, const std::vector<Ref<Entity>>& roster, Vec3 from, float reach);
+    static constexpr std::uint64_t kNoCount = ~std::uint64_t{0};  // compare at every search
+    Entity* nearest(Host& host, const std::vector<Ref<Entity>>& roster, Vec3 from, float reach,
+                    std::uint64_t rosterChanges = kNoCount);
 
   private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -47,7 +52,8 @@ class FighterGrid {
     };
 
     void attach(Host& host);
-    void follow(const std::vector<Ref<Entity>>& roster);
+    void follow(const std::vector<Ref<Entity>>& roster, std::uint64_t rosterChanges);
+    bool followRoster(const std::vector<Ref<Entity>>& roster);
     void rebuild(const std::vector<Ref<Entity>>& roster);
     void add(const Ref<Entity>& ref);
     void remove(std::uint32_t id);
@@ -65,6 +71,8 @@ class FighterGrid {
     std::vector<std::uint32_t> loose_;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
     std::uint64_t nextRank_ = 0;
+    std::uint64_t comparedCount_ = kNoCount;  // the owner's count at the last comparison
+    std::uint64_t comparedFrame_ = 0;         // and the frame it was made in
     bool built_ = false;
 };
 

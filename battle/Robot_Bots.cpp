@@ -58,6 +58,7 @@ void Robot_Bots::onStart() {
     const bool player = entity().compareTag("playerdino");
     if (Robot_BotsManager* manager = Robot_BotsManager::instance.get()) {
         (player ? manager->playerbots : manager->enemybots).emplace_back(&entity());
+        Robot_BotsManager::noteRosterChange();
         if (Image* m = meter.get()) {
             m->color = player ? manager->PlayerColor : manager->BotColor;
         }

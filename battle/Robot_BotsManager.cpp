@@ -22,6 +22,7 @@ ClassSlot<Robot_BotsManager> Robot_BotsManager::instance;
 RunEvent<bool> Robot_BotsManager::decided;
 RunEvent<> Robot_BotsManager::grantsGone;
 RunEvent<Entity*&> Robot_BotsManager::freeTileWanted;
+std::uint64_t Robot_BotsManager::rosterChanges_ = 0;
 
 void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
     d.field("enemybots", &Robot_BotsManager::enemybots);
@@ -66,7 +67,7 @@ Entity* Robot_BotsManager::Robotreturnatarget(Entity& needatarget) {
 Entity* Robot_BotsManager::nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid,
                                      Vec3 from) {
     if (roster.size() >= kGridFrom) {
-        return grid.nearest(host(), roster, from, kReach);
+        return grid.nearest(host(), roster, from, kReach, rosterChanges_);
     }
     Entity* chosen = nullptr;
     float best = kReach;
@@ -149,6 +150,7 @@ bool Robot_BotsManager::placeOnFirstFreeTile(bool counted) {
 }
 
 void Robot_BotsManager::removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter) {
+    noteRosterChange();
     auto it = std::find_if(roster.begin(), roster.end(),
                            [&](const Ref<Entity>& r) { return r.get() == &fighter; });
     if (it != roster.end()) {

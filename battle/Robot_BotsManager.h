@@ -2,6 +2,7 @@
 // the once-per-level outcome and the placement of new player fighters on the first free tile.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "battle/FighterGrid.h"
@@ -54,6 +55,9 @@ class Robot_BotsManager : public Component {
 
     // Takes the first occurrence of `fighter` off a roster; absent is no error.
     static void removeFrom(std::vector<Ref<Entity>>& roster, const Entity& fighter);
+    // Every change the game makes to a roster during a frame is counted (removeFrom counts its
+    // own), so that a search in a frame in which neither roster changed skips comparing it.
+    static void noteRosterChange() { ++rosterChanges_; }
 
   private:
     Entity* nearestIn(const std::vector<Ref<Entity>>& roster, FighterGrid& grid, Vec3 from);
@@ -63,6 +67,7 @@ class Robot_BotsManager : public Component {
     // Set by the attack command: from then on no fighter is placed, however it was asked for
     // (a delayed free fighter due after the attack would float above the put-away board).
     bool attacked_ = false;
+    static std::uint64_t rosterChanges_;
     FighterGrid enemyGrid_;  // the searches' index over each roster, for large battles
     FighterGrid playerGrid_;
 };

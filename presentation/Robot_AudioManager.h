@@ -41,6 +41,12 @@ struct FieldCodec<Robot_Sound> {
     static void read(const nlohmann::json& j, Robot_Sound& v, LoadContext& ctx);
     static nlohmann::json write(const Robot_Sound& v);
 };
+// Its mixer group is read again for every copy (FieldCopy<AudioMixerGroupRef>).
+template <>
+struct FieldCopy<Robot_Sound> {
+    static constexpr bool kCopyable = false;
+    static void assign(Robot_Sound& dst, const Robot_Sound& kept, const CopyMap&) { dst = kept; }
+};
 
 class Robot_AudioManager : public Component {
   public:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/FieldCopy.h"
 
 namespace gf {
 
@@ -31,6 +32,14 @@ struct FieldCodec<AudioMixerGroupRef> {
     static const char* kind() { return "mixer group name, {name, volume} or null"; }
     static void read(const nlohmann::json& j, AudioMixerGroupRef& v, LoadContext& ctx);
     static nlohmann::json write(const AudioMixerGroupRef& v);
+};
+// A read may set the run's shared group's volume: read again for every copy.
+template <>
+struct FieldCopy<AudioMixerGroupRef> {
+    static constexpr bool kCopyable = false;
+    static void assign(AudioMixerGroupRef& dst, const AudioMixerGroupRef& kept, const CopyMap&) {
+        dst = kept;
+    }
 };
 
 }  // namespace gf

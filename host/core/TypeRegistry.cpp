@@ -38,8 +38,12 @@ std::unique_ptr<Component> TypeRegistry::make(const std::string& name) const {
     if (info == nullptr) {
         return nullptr;
     }
-    auto c = info->make();
-    c->typeInfo_ = info;
+    return make(*info);
+}
+
+std::unique_ptr<Component> TypeRegistry::make(const TypeInfo& info) const {
+    auto c = info.make();
+    c->typeInfo_ = &info;
     return c;
 }
 

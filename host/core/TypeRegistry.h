@@ -21,15 +21,22 @@
 
 #include "host/core/Component.h"
 #include "host/core/FieldCodec.h"
+#include "host/core/FieldCopy.h"
 #include "host/core/Types.h"
 
 namespace gf {
+
+// Gives a copy of a template's component the value one field was read with (FieldCopy.h).
+using FieldApply = std::function<void(Component&, const CopyMap&)>;
 
 struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and docs: "float", "entity reference", ...
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<nlohmann::json(const Component&)> write;
+    // Reads as `read` does and returns how to give a copy the same value; an empty function
+    // when this kind cannot be copied that way.
+    std::function<FieldApply(Component&, const nlohmann::json&, LoadContext&)> readKept;
 };
 
 struct OpInfo {
@@ -84,30 +91,57 @@ class TypeDecl {
     // A member of T or of one of its bases (a collider's `isTrigger` declared by each shape).
     template <class M, class B>
     requires std::is_base_of_v<B, T> TypeDecl& field(const std::string& name, M B::*member) {
-        info_.fields.push_back(
-            FieldInfo{name, FieldCodec<M>::kind(),
-                      [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                          FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-                      },
-                      [member](const Component& c) {
-                          return FieldCodec<M>::write(static_cast<const T&>(c).*member);
-                      }});
+        info_.fields.push_back(FieldInfo{
+            name, FieldCodec<M>::kind(),
+            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+            },
+            [member](const Component& c) {
+                return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+            },
+            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) -> FieldApply {
+                M& slot = static_cast<T&>(c).*member;
+                FieldCodec<M>::read(j, slot, ctx);
+                if constexpr (FieldCopy<M>::kCopyable) {
+                    return [member, kept = slot](Component& d, const CopyMap& map) {
+                        FieldCopy<M>::assign(static_cast<T&>(d).*member, kept, map);
+                    };
+                } else {
+                    return {};
+                }
+            }});
         return *this;
     }
     // A field whose storage is not a plain member (a widget's text behind a setter, say).
     template <class M>
     TypeDecl& property(const std::string& name, std::function<M(const T&)> get,
                        std::function<void(T&, M)> set) {
-        info_.fields.push_back(
-            FieldInfo{name, FieldCodec<M>::kind(),
-                      [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                          M value = get(static_cast<const T&>(c));
-                          FieldCodec<M>::read(j, value, ctx);
-                          set(static_cast<T&>(c), std::move(value));
-                      },
-                      [get](const Component& c) {
-                          return FieldCodec<M>::write(get(static_cast<const T&>(c)));
-                      }});
+        info_.fields.push_back(FieldInfo{
+            name, FieldCodec<M>::kind(),
+            [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                M value = get(static_cast<const T&>(c));
+                FieldCodec<M>::read(j, value, ctx);
+                set(static_cast<T&>(c), std::move(value));
+            },
+            [get](const Component& c) {
+                return FieldCodec<M>::write(get(static_cast<const T&>(c)));
+            },
+            [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) -> FieldApply {
+                M value = get(static_cast<const T&>(c));
+                FieldCodec<M>::read(j, value, ctx);
+                if constexpr (FieldCopy<M>::kCopyable) {
+                    M kept = value;
+                    set(static_cast<T&>(c), std::move(value));
+                    return [get, set, kept = std::move(kept)](Component& d, const CopyMap& map) {
+                        M v = get(static_cast<const T&>(d));
+                        FieldCopy<M>::assign(v, kept, map);
+                        set(static_cast<T&>(d), std::move(v));
+                    };
+                } else {
+                    set(static_cast<T&>(c), std::move(value));
+                    return {};
+                }
+            }});
         return *this;
     }
 
@@ -208,6 +242,7 @@ class TypeRegistry {
     // The registered declaration of a component's exact type, or nullptr.
     const TypeInfo* typeOf(const Component& c) const;
     std::unique_ptr<Component> make(const std::string& name) const;
+    std::unique_ptr<Component> make(const TypeInfo& info) const;  // one of this registry's
     std::vector<const TypeInfo*> all() const;
 
   private:

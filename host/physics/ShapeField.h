@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/FieldCopy.h"
 
 namespace gf {
 
@@ -38,6 +39,14 @@ struct FieldCodec<ShapeField<T>> {
         v = value;
     }
     static nlohmann::json write(const ShapeField<T>& v) { return FieldCodec<T>::write(v.get()); }
+};
+// A copy's shape is assigned as the read assigned it: counted as an edit.
+template <class T>
+struct FieldCopy<ShapeField<T>> {
+    static constexpr bool kCopyable = true;
+    static void assign(ShapeField<T>& dst, const ShapeField<T>& kept, const CopyMap& /*map*/) {
+        dst = kept.get();
+    }
 };
 
 }  // namespace gf

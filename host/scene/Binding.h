@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/FieldCopy.h"
 #include "host/core/Ref.h"
 #include "host/core/Types.h"
 
@@ -33,6 +34,14 @@ struct FieldCodec<Binding> {
     static const char* kind() { return "binding {target, component, op, args}"; }
     static void read(const nlohmann::json& j, Binding& v, LoadContext& ctx);
     static nlohmann::json write(const Binding& v);
+};
+template <>
+struct FieldCopy<Binding> {
+    static constexpr bool kCopyable = true;
+    static void assign(Binding& dst, const Binding& kept, const CopyMap& map) {
+        dst = kept;
+        FieldCopy<Ref<Entity>>::assign(dst.target, kept.target, map);
+    }
 };
 
 }  // namespace gf

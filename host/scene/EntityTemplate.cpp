@@ -2,6 +2,7 @@
 #include "host/scene/EntityTemplate.h"
 
 #include "host/core/Entity.h"
+#include "host/scene/TemplateRecipe.h"
 
 namespace gf {
 

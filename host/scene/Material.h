@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/FieldCopy.h"
 #include "host/core/Types.h"
 
 namespace gf {
@@ -46,6 +47,15 @@ struct FieldCodec<MaterialRef> {
     static const char* kind() { return "material path, material object or null"; }
     static void read(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx);
     static nlohmann::json write(const MaterialRef& v);
+};
+// A copy shares a file material, as every read of the path does, and gets its own inline one,
+// as every read of the object does.
+template <>
+struct FieldCopy<MaterialRef> {
+    static constexpr bool kCopyable = true;
+    static void assign(MaterialRef& dst, const MaterialRef& kept, const CopyMap& /*map*/) {
+        dst = kept && kept->source.empty() ? std::make_shared<Material>(*kept) : kept;
+    }
 };
 
 }  // namespace gf

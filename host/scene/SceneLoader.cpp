@@ -13,6 +13,7 @@
 #include "host/core/JsonText.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/EntityTemplate.h"
+#include "host/scene/TemplateRecipe.h"
 #include "host/scene/TemplateRef.h"
 
 namespace gf {
@@ -31,8 +32,9 @@ const char* const kEntityKeys[] = {"id",       "name",       "tag",      "layer"
 
 class Build {
   public:
-    Build(Host& host, const std::string& file)
-        : ctx_{host, file, "", [this](std::int64_t id) { return lookup(id); }} {}
+    // With a recipe, every step of the build is also recorded there (a template's prototype).
+    Build(Host& host, const std::string& file, TemplateRecipe* recipe = nullptr)
+        : ctx_{host, file, "", [this](std::int64_t id) { return lookup(id); }}, recipe_(recipe) {}
 
     // Pass 1: the entity at ctx_.path, its children and its components (not their fields).
     std::unique_ptr<Entity> root(const nlohmann::json& j) {
@@ -69,6 +71,8 @@ class Build {
     void components(const nlohmann::json& list, Entity& e);
     void children(const nlohmann::json& list, Entity& e, int depth);
     void fieldsOf(const Pending& p);
+    // Reads one field's value into c; for a recipe, keeps the value for the copies.
+    void readField(const FieldInfo& field, Component& c, const nlohmann::json& value);
 
     template <class T>
     void optional(const nlohmann::json& j, const char* key, T& out) {
@@ -91,6 +95,7 @@ class Build {
     }
 
     LoadContext ctx_;
+    TemplateRecipe* recipe_;
     std::map<std::int64_t, std::pair<Entity*, std::string>> ids_;  // id -> entity, where defined
     std::vector<Pending> pending_;
 };
@@ -117,6 +122,9 @@ void Build::entity(const nlohmann::json& j, Entity* parent, int depth,
         e = owned->get();
     } else {
         e = &ctx_.host.createEntity(name, parent);  // not live: the parent is not
+    }
+    if (recipe_ != nullptr) {
+        recipe_->entity(*e, parent);
     }
     readId(j, *e);
     readAttributes(j, *e);
@@ -156,6 +164,9 @@ void Build::templateEntity(const nlohmann::json& j, Entity* parent,
     } else {
         parent->adoptChild(std::move(built));
     }
+    if (recipe_ != nullptr) {
+        recipe_->nested(e, parent, tpl);
+    }
     readId(j, e);
     overrides(j, e);
     if (j.contains("components")) {
@@ -177,15 +188,18 @@ void Build::componentOverrides(const nlohmann::json& list, Entity& e) {
 }
 
 void Build::overrides(const nlohmann::json& j, Entity& e) {
+    TemplateRecipe::Overrides kept;
     if (j.contains("name")) {
         std::string name;
         optional(j, "name", name);
         e.setName(name);
+        kept.name = name;
     }
     if (j.contains("tag")) {
         std::string tag;
         optional(j, "tag", tag);
         e.setTag(tag);
+        kept.tag = tag;
     }
     if (j.contains("layer")) {
         int layer = 0;
@@ -194,21 +208,29 @@ void Build::overrides(const nlohmann::json& j, Entity& e) {
             at(".layer", [&] { ctx_.fail("a layer from 0 to 31", j["layer"]); });
         }
         e.setLayer(layer);
+        kept.layer = layer;
     }
     if (j.contains("active")) {
         bool active = true;
         optional(j, "active", active);
         e.setActive(active);
+        kept.active = active;
     }
     Vec3 v = e.localPosition();
     optional(j, "position", v);
     e.setLocalPosition(v);
+    kept.position = v;
     Quat q = e.localRotation();
     optional(j, "rotation", q);
     e.setLocalRotation(q);
+    kept.rotation = q;
     v = e.localScale();
     optional(j, "scale", v);
     e.setLocalScale(v);
+    kept.scale = v;
+    if (recipe_ != nullptr) {
+        recipe_->overrides(e, std::move(kept));
+    }
 }
 
 void Build::checkEntityKeys(const nlohmann::json& j) {
@@ -272,6 +294,9 @@ void Build::readAttributes(const nlohmann::json& j, Entity& e) {
     e.setLocalPosition(position);
     e.setLocalRotation(rotation);
     e.setLocalScale(scale);
+    if (recipe_ != nullptr) {
+        recipe_->attributes(e, tag, layer, active, position, rotation, scale);
+    }
 }
 
 void Build::eachComponent(
@@ -305,10 +330,15 @@ void Build::components(const nlohmann::json& list, Entity& e) {
         }
         Component& c = e.addComponent(types.make(typeName));
         // "enabled" switches the component off unless its type declares a field of that name.
+        std::optional<bool> switched;
         if (cj.contains("enabled") && info->field("enabled") == nullptr) {
             bool enabled = true;
             optional(cj, "enabled", enabled);
             c.setEnabled(enabled);
+            switched = enabled;
+        }
+        if (recipe_ != nullptr) {
+            recipe_->component(c, *info, switched);
         }
         pending_.push_back(Pending{&c, info, &cj, ctx_.path});
     });
@@ -323,6 +353,22 @@ void Build::children(const nlohmann::json& list, Entity& e, int depth) {
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         at("[" + std::to_string(i) + "]", [&] { entity(list[i], &e, depth + 1, nullptr); });
+    }
+}
+
+void Build::readField(const FieldInfo& field, Component& c, const nlohmann::json& value) {
+    if (recipe_ == nullptr) {
+        field.read(c, value, ctx_);
+        return;
+    }
+    FieldApply apply = field.readKept ? field.readKept(c, value, ctx_) : FieldApply();
+    if (!field.readKept) {
+        field.read(c, value, ctx_);
+    }
+    if (apply) {
+        recipe_->field(c, std::move(apply));
+    } else {
+        recipe_->refuse();
     }
 }
 
@@ -352,7 +398,7 @@ void Build::fieldsOf(const Pending& p) {
                           (names.empty() ? " (it has none)" : " (" + names + ")"),
                       nlohmann::json(key));
         }
-        field->read(*p.component, value, ctx_);
+        readField(*field, *p.component, value);
     }
     ctx_.path = saved;
 }
@@ -448,9 +494,17 @@ bool SceneLoader::buildSceneJson(const nlohmann::json& scene, const std::string&
 
 std::unique_ptr<Entity> SceneLoader::buildFromTemplate(const EntityTemplate& tpl,
                                                        std::string& error) {
+    if (tpl.recipe_ != nullptr) {
+        return tpl.recipe_->build(host_, error);
+    }
+    return buildFromJson(tpl, nullptr, error);
+}
+
+std::unique_ptr<Entity> SceneLoader::buildFromJson(const EntityTemplate& tpl,
+                                                   TemplateRecipe* recipe, std::string& error) {
     std::string file = (std::filesystem::path(host_.config().assetsDir) / tpl.path()).string();
     try {
-        Build b(host_, file);
+        Build b(host_, file, recipe);
         std::unique_ptr<Entity> root = b.root(tpl.description());
         b.fields();
         return root;
@@ -464,6 +518,11 @@ std::unique_ptr<Entity> SceneLoader::buildFromTemplate(const EntityTemplate& tpl
 
 std::shared_ptr<const EntityTemplate> SceneLoader::loadTemplate(const std::string& path,
                                                                 std::string& error) {
+    // A path already in its normal form (every scene entry of a large battle names one) is
+    // found without normalising it again: the cache's keys are normal forms.
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        return it->second;
+    }
     std::string key;
     if (!normalTemplatePath(path, key, error)) {
         return nullptr;
@@ -495,11 +554,16 @@ std::shared_ptr<const EntityTemplate> SceneLoader::loadTemplate(const std::strin
         return nullptr;
     }
     auto tpl = std::make_shared<EntityTemplate>(key, std::move(*json));
-    std::unique_ptr<Entity> prototype = buildFromTemplate(*tpl, error);
+    // The prototype's build is recorded; every copy is then built by the record.
+    auto recipe = std::make_unique<TemplateRecipe>();
+    std::unique_ptr<Entity> prototype = buildFromJson(*tpl, recipe.get(), error);
     if (!prototype) {
         return nullptr;
     }
     tpl->prototype_ = std::move(prototype);
+    if (recipe->copyable()) {
+        tpl->recipe_ = std::move(recipe);
+    }
     templates_[key] = tpl;
     return tpl;
 }

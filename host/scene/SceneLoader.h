@@ -29,6 +29,7 @@ namespace gf {
 class Host;
 class Entity;
 class EntityTemplate;
+class TemplateRecipe;
 
 // The host's scene service: added by installBuiltinServices, reached as host.loader().
 class SceneLoader : public SceneBuilder {
@@ -40,7 +41,8 @@ class SceneLoader : public SceneBuilder {
                     std::string& error) override;
     bool buildSceneJson(const nlohmann::json& scene, const std::string& fileForMessages,
                         std::vector<std::unique_ptr<Entity>>& roots, std::string& error);
-    // Builds one fresh entity tree from a template's description (not hooked).
+    // Builds one fresh entity tree from a template (not hooked): by the steps recorded when its
+    // prototype was built, or from its description when they could not be kept.
     std::unique_ptr<Entity> buildFromTemplate(const EntityTemplate& tpl, std::string& error);
     // Loads a template by its path below the assets folder, cached for the run.
     std::shared_ptr<const EntityTemplate> loadTemplate(const std::string& path, std::string& error);
@@ -48,6 +50,9 @@ class SceneLoader : public SceneBuilder {
     void clearCache() override { templates_.clear(); }
 
   private:
+    std::unique_ptr<Entity> buildFromJson(const EntityTemplate& tpl, TemplateRecipe* recipe,
+                                          std::string& error);
+
     Host& host_;
     std::map<std::string, std::shared_ptr<EntityTemplate>> templates_;
     std::map<std::string, bool> loading_;  // templates being loaded: cycles through fields

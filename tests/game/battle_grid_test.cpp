@@ -44,11 +44,12 @@ class GridSearch : public ::testing::Test {
         return e;
     }
     // Asks both at a few seekers; the answers must be the same entity.
-    void agree(const char* when, std::mt19937& rng) {
+    // With `count`, the roster owner's count of its changes is passed along.
+    void agree(const char* when, std::mt19937& rng, std::uint64_t count = FighterGrid::kNoCount) {
         std::uniform_real_distribution<float> coord(-60.0f, 60.0f);
         for (int k = 0; k < 40; ++k) {
             Vec3 from(coord(rng), 0.0f, coord(rng));
-            ASSERT_EQ(grid_.nearest(host_, roster_, from, kReach), scan(roster_, from))
+            ASSERT_EQ(grid_.nearest(host_, roster_, from, kReach, count), scan(roster_, from))
                 << when << " at " << from.x << ", " << from.z;
         }
     }
@@ -102,6 +103,42 @@ TEST_F(GridSearch, AnswersAsTheScanThroughABattlesChanges) {
     agree("reordered", rng);
     roster_.resize(40);
     agree("cut short", rng);
+}
+
+TEST_F(GridSearch, WithTheOwnersCountCountedChangesShowAtOnceAndOthersTheNextFrame) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
+    std::uint64_t count = 0;
+    for (int i = 0; i < 200; ++i) {
+        roster_.emplace_back(&fighter(Vec3(coord(rng), 0.0f, coord(rng))));
+    }
+    agree("built", rng, count);
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t i = round; i < roster_.size(); i += 2) {
+            Entity* e = roster_[i].get();
+            e->setPosition(e->position() + Vec3(-0.6f, 0.0f, 0.9f));  // moves need no count
+        }
+        agree("moved", rng, count);
+        roster_.erase(roster_.begin() + 13 * round);
+        ++count;
+        agree("one taken out, counted", rng, count);
+        roster_.emplace_back(&fighter(Vec3(coord(rng), 0.0f, coord(rng))));
+        ++count;
+        agree("one added, counted", rng, count);
+        roster_.erase(roster_.begin() + 3);  // the same size: only the count tells
+        roster_.emplace_back(&fighter(Vec3(coord(rng), 0.0f, coord(rng))));
+        ++count;
+        agree("one out and one in, counted", rng, count);
+        roster_.erase(roster_.begin() + 5);  // uncounted, but the size tells
+        agree("one taken out, size changed", rng, count);
+        // Uncounted and of the same size: found by the next frame's comparison.
+        std::swap(roster_[2], roster_[40]);
+        for (std::size_t i = round; i < roster_.size(); i += 4) {
+            roster_[i] = &fighter(Vec3(coord(rng), 0.0f, coord(rng)));
+        }
+        host_.step(1.0f / 60.0f);
+        agree("edited between frames", rng, count);
+    }
 }
 
 TEST_F(GridSearch, ReachAndTiesAtTheCellEdges) {
