@@ -217,8 +217,16 @@ test('a new build takes over at the next start with the progress kept; a half-up
 
   server.root = next;
   await start();
-  await workerEnds(known, ['installed'], 'the new build\'s worker to wait');
-  assert.equal(await page.evaluate('window.gearfuseBuildMark ?? null'), null, 'the new build took over mid-visit');
+  // The browser looks for the new worker as the navigation begins. Mostly it installs while this
+  // visit runs and waits; on a loaded machine it can be installed before the page's script asks,
+  // and then it takes over at this very start, before any of the game's files load (the page
+  // starts again from it). Either is right; a take-over while the old build's page runs is not.
+  const fresh = await workerEnds(known, ['installed', 'activated'], 'the new build\'s worker to wait');
+  if (fresh.seen.at(-1) === 'installed') {
+    assert.equal(await page.evaluate('window.gearfuseBuildMark ?? null'), null, 'the new build took over mid-visit');
+  } else {
+    assert.equal(await page.evaluate('window.gearfuseBuildMark ?? null'), 'next', 'the new build took over mid-visit');
+  }
   // The next start: the new build's page and files, every one of them.
   await start();
   assert.equal(await page.evaluate('window.gearfuseBuildMark'), 'next');
