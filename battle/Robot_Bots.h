@@ -78,7 +78,8 @@ class Robot_Bots : public Component {
     Sequence attackcall();
     void settleOnTile();
     void walkTo(Vec3 next);
-    void faceTowards(Vec3 to);  // lookAt(to), skipped when it would change nothing
+    // lookAt(to), skipped when it would change nothing; gives the distance left to `to`.
+    float faceTowards(Vec3 to);
     void setAnimatorBool(const char* name, bool value);
 };
 
