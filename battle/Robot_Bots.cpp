@@ -3,6 +3,7 @@
 #include "battle/Robot_Bots.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/Robot_BotsManager.h"
 #include "battle/SoundCue.h"
@@ -92,12 +93,39 @@ void Robot_Bots::onUpdate() {
     const Vec3 gap = to - at;
     const float left = glm::length(gap);
     walkTo((left <= step || left == 0.0f) ? to : at + gap * (step / left));
-    entity().lookAt(to);
+    const float after = faceTowards(to);
     // An avoiding agent lands its step after this frame's timed sequences, so the check sees the
     // position its previous step reached; a straight step has landed already.
-    if (glm::distance(entity().position(), to) < kStrikeRange) {
+    if (after < kStrikeRange) {
         Robotfightstarter();
     }
+}
+
+// The same bits: a direction of -0 and one of +0 may turn the model differently.
+template <class V>
+static bool sameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+float Robot_Bots::faceTowards(Vec3 to) {
+    // A walker's direction rarely changes between frames (its target stands, or walks the same
+    // line): turning it to the direction it faced last, when nothing turned it since, would set
+    // the rotation it has, so the turn is skipped.
+    const Vec3 gap = to - entity().position();
+    const float left = glm::length(gap);
+    const bool turns = left >= kTurnMinimum;
+    const Vec3 direction = turns ? glm::normalize(gap) : Vec3(0.0f);
+    if (turns && facingKnown_ && sameBits(direction, facing_) &&
+        sameBits(entity().rotation(), faced_)) {
+        return left;
+    }
+    entity().lookAt(to);
+    if (turns) {
+        facing_ = direction;
+        faced_ = entity().rotation();
+        facingKnown_ = true;
+    }
+    return left;
 }
 
 void Robot_Bots::walkTo(Vec3 next) {

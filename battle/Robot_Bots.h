@@ -56,6 +56,12 @@ class Robot_Bots : public Component {
   private:
     std::optional<RaycastHit> frompresent;  // the first frame's downward ray
 
+    // The direction and the rotation the last walking turn gave (see faceTowards).
+    static constexpr float kTurnMinimum = 1e-6f;  // lookAt's own: closer targets turn nothing
+    bool facingKnown_ = false;
+    Vec3 facing_{0.0f};
+    Quat faced_{1.0f, 0.0f, 0.0f, 0.0f};
+
   public:
     float power = 0.0f;  // seconds between two hits
 
@@ -72,6 +78,8 @@ class Robot_Bots : public Component {
     Sequence attackcall();
     void settleOnTile();
     void walkTo(Vec3 next);
+    // lookAt(to), skipped when it would change nothing; gives the distance left to `to`.
+    float faceTowards(Vec3 to);
     void setAnimatorBool(const char* name, bool value);
 };
 

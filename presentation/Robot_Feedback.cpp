@@ -9,6 +9,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/core/ObjectTable.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Renderer.h"
 #include "host/ui/Image.h"
@@ -156,9 +157,19 @@ void Robot_Feedback::collectTints() {
     for (Renderer* r : entity().getComponentsInChildren<Renderer>()) {
         const Material* drawn = r->drawnMaterial();
         const bool dyed = drawn != nullptr && drawn->hasColor(kDyeName);
-        tints_.push_back({Ref<Renderer>(r), r->color(kColorName), dyed,
-                          dyed ? drawn->color(kDyeName) : Color(1.0f)});
+        Tint t;
+        t.renderer = r;
+        t.table = r->table();
+        t.handle = r->handle();
+        t.color = r->color(kColorName);
+        t.dyed = dyed;
+        t.dye = dyed ? drawn->color(kDyeName) : Color(1.0f);
+        tints_.push_back(t);
     }
+}
+
+Renderer* Robot_Feedback::live(const Tint& t) {
+    return t.table != nullptr && t.table->get(t.handle) != nullptr ? t.renderer : nullptr;
 }
 
 void Robot_Feedback::applyFlash() {
@@ -170,7 +181,7 @@ void Robot_Feedback::applyFlash() {
     }
     shownFlash_ = amount;
     for (Tint& t : tints_) {
-        Renderer* r = t.renderer.get();
+        Renderer* r = live(t);
         if (r == nullptr) {
             continue;
         }

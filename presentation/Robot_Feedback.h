@@ -52,7 +52,11 @@ class Robot_Feedback : public Component {
 
   private:
     struct Tint {
-        Ref<Renderer> renderer;
+        // The renderer while its handle still finds it in its table (the generation says whether
+        // it is gone): read on every frame of a flash, without a type check each time.
+        Renderer* renderer = nullptr;
+        const ObjectTable* table = nullptr;
+        Handle handle{};
         Color color;
         bool dyed = false;  // a dye sets the hue, so it turns white with the colour
         Color dye;
@@ -63,6 +67,7 @@ class Robot_Feedback : public Component {
     };
     Entity* model() const;  // the model child (child 0), or the fighter itself
     void collectTints();
+    static Renderer* live(const Tint& t);
     void applyFlash();
     void applyKnock();
     void applyPop();

@@ -20,6 +20,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/core/ObjectTable.h"
 #include "host/core/Ref.h"
 #include "host/nav/NavMeshAgent.h"
 
@@ -160,9 +161,15 @@ void toCrowd(Vec3 p, float out[3]) {
 
 struct NavigationWorld::Impl {
     struct Member {
-        Ref<NavMeshAgent> agent;
-        int index = -1;     // crowd agent, or -1 outside the crowd
-        Vec3 placed{0.0f};  // where the crowd last left the entity
+        // The agent, read only while its handle still finds it in its table: the handle's
+        // generation tells whether the agent is gone, so the pointer itself never needs a type
+        // check. The late update looks it up once; nothing is destroyed before the frame ends.
+        NavMeshAgent* agent = nullptr;
+        const ObjectTable* table = nullptr;
+        Handle handle{};
+        NavMeshAgent* live = nullptr;  // the agent while alive, as found by this late update
+        int index = -1;                // crowd agent, or -1 outside the crowd
+        Vec3 placed{0.0f};             // where the crowd last left the entity
         enum class Way { Free, Squeezing, Pushing };
         float blocked = 0.0f;  // seconds of steps that hardly got anywhere
         Way way = Way::Free;   // until the agent stands
@@ -315,7 +322,7 @@ struct NavigationWorld::Impl {
 
     // Joins, leaves or brings up to date one member before the crowd update.
     void prepare(Member& m, float dt) {
-        NavMeshAgent& a = *m.agent;
+        NavMeshAgent& a = *m.live;
         if (!a.stepping_) {
             m.blocked = 0.0f;
             m.way = Member::Way::Free;
@@ -363,7 +370,7 @@ struct NavigationWorld::Impl {
         if (m.index < 0) {
             return;
         }
-        NavMeshAgent& a = *m.agent;
+        NavMeshAgent& a = *m.live;
         const dtCrowdAgent* ag = crowd->getAgent(m.index);
         if (!a.stepping_) {
             // A standing agent may have been pushed aside inside the crowd; it stays where its
@@ -410,7 +417,11 @@ void NavigationWorld::add(NavMeshAgent& agent) {
         return;
     }
     agent.inWorld_ = true;
-    impl_->members.push_back({Ref<NavMeshAgent>(&agent), -1, Vec3(0.0f)});
+    Impl::Member m;
+    m.agent = &agent;
+    m.table = agent.table();
+    m.handle = agent.handle();
+    impl_->members.push_back(m);
 }
 
 bool NavigationWorld::covers(Vec3 p) {
@@ -429,7 +440,8 @@ void NavigationWorld::onLateUpdate(Host& host) {
     }
     // Destroyed agents leave; their crowd slots are free again.
     std::erase_if(w.members, [&](Impl::Member& m) {
-        if (m.agent) {
+        m.live = m.table != nullptr && m.table->get(m.handle) != nullptr ? m.agent : nullptr;
+        if (m.live != nullptr) {
             return false;
         }
         if (m.index >= 0 && w.crowd) {
@@ -442,13 +454,14 @@ void NavigationWorld::onLateUpdate(Host& host) {
     float widest = 0.0f;
     int walkers = 0;
     for (Impl::Member& m : w.members) {
-        if (Impl::joins(*m.agent)) {
+        NavMeshAgent& a = *m.live;
+        if (Impl::joins(a)) {
             ++need;
-            widest = std::max(widest, radiusOf(*m.agent));
-            walkers += m.agent->stepping_ ? 1 : 0;
+            widest = std::max(widest, radiusOf(a));
+            walkers += a.stepping_ ? 1 : 0;
         } else {
             w.leave(m);
-            w.takeStepStraight(*m.agent);
+            w.takeStepStraight(a);
         }
     }
     w.inCrowd = static_cast<std::size_t>(need);
@@ -461,7 +474,7 @@ void NavigationWorld::onLateUpdate(Host& host) {
     const float dt = host.deltaTime();
     w.fineCare = need <= kFineCareAgents;
     for (Impl::Member& m : w.members) {
-        if (Impl::joins(*m.agent)) {
+        if (Impl::joins(*m.live)) {
             w.prepare(m, dt);
         }
     }

@@ -71,15 +71,28 @@ void ParticleSystem::simulate(float dt) {
     if (particles_.empty() || !std::isfinite(dt) || dt < 0.0f) {
         return;
     }
+    const float from = std::clamp(fadeStart, 0.0f, 1.0f);
+    // A burst's particles are born together, so they share their age: the colour for an age is
+    // worked out once and reused while the next particle is as old.
+    float shadeAge = std::numeric_limits<float>::quiet_NaN();
+    Color shade{1.0f};
+    bool anyDone = false;
     for (Particle& p : particles_) {
         p.age += dt;
         p.position += p.velocity * dt;
-        const float life = lifetime > 0.0f ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
-        const float from = std::clamp(fadeStart, 0.0f, 1.0f);
-        const float f = from < 1.0f ? std::clamp((life - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f;
-        p.color = startColor + (endColor - startColor) * f;
+        if (!(p.age == shadeAge)) {
+            shadeAge = p.age;
+            const float life = lifetime > 0.0f ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
+            const float f =
+                from < 1.0f ? std::clamp((life - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f;
+            shade = startColor + (endColor - startColor) * f;
+        }
+        p.color = shade;
+        anyDone = anyDone || !(p.age < lifetime);
     }
-    std::erase_if(particles_, [this](const Particle& p) { return !(p.age < lifetime); });
+    if (anyDone) {
+        std::erase_if(particles_, [this](const Particle& p) { return !(p.age < lifetime); });
+    }
 }
 
 }  // namespace gf

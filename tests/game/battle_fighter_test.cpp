@@ -129,6 +129,42 @@ TEST_F(Fighter, WalksStraightAtOneUnitPerSecondFacingTheTarget) {
     EXPECT_FALSE(bots("P")->move);
 }
 
+// A walker keeps facing its target frame after frame; whatever turned it away (a hand, the
+// target stepping aside) is put right in the next frame, exactly as a fresh lookAt faces it.
+TEST_F(Fighter, AWalkerFacesItsTargetAgainAfterAnythingTurnsIt) {
+    struct Case {
+        const char* what;
+        float turn;  // radians the walker is turned by hand between two frames
+        Vec3 shift;  // the target's move between the same two frames
+    };
+    for (Case c :
+         {Case{"turned by hand", 1.2f, Vec3(0.0f)}, Case{"target steps aside", 0.0f, Vec3(3, 0, 0)},
+          Case{"nothing turns it", 0.0f, Vec3(0.0f)}}) {
+        SCOPED_TRACE(c.what);
+        BattleScene scene;
+        scene.fighter("P", "playerdino", Vec3(0.0f));
+        scene.fighter("E", "enemydino", Vec3(0, 0, 10));
+        load(scene);
+        bots("P")->Robotstartkilling();
+        frames(3, 0.1f);
+        Entity* walker = find("P");
+        Entity* target = find("E");
+        if (c.turn != 0.0f) {
+            walker->setRotation(glm::angleAxis(c.turn, Vec3(0, 1, 0)));
+        }
+        target->setPosition(target->position() + c.shift);
+        frames(1, 0.1f);
+        ASSERT_TRUE(bots("P")->move);
+        Entity& probe = host().createEntity("Probe");
+        probe.setPosition(walker->position());
+        probe.lookAt(target->position());
+        EXPECT_EQ(walker->rotation(), probe.rotation());
+        const Vec3 forward = walker->rotation() * Vec3(0, 0, 1);
+        const Vec3 toTarget = glm::normalize(target->position() - walker->position());
+        EXPECT_NEAR(glm::dot(forward, toTarget), 1.0f, 1e-5f);
+    }
+}
+
 TEST_F(Fighter, HitsEveryPowerSecondsFromArrivalWhereverTheTargetGoes) {
     BattleScene scene;
     scene.fighter("P", "playerdino", Vec3(0.0f), 1.0f, 0.5f);

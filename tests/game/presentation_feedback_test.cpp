@@ -244,5 +244,25 @@ TEST_F(LoneFighter, OnceTheFlashIsOverItLeavesTheColoursAndThePlaceToOthers) {
     EXPECT_NEAR(body->color("_DyeColor").b, 0.9f + 0.1f * 0.8f, 1e-4f);
 }
 
+// A renderer that goes while its fighter flashes is left alone from then on; the others flash on.
+TEST_F(LoneFighter, ARendererDestroyedMidFlashIsLeftOutAndTheRestFlashOn) {
+    Entity& gear = host().createEntity("Gear", fighter);
+    auto& gearBody = gear.addComponent<SkinnedMeshRenderer>();
+    gearBody.setColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+    auto& feedback = Robot_Feedback::of(*fighter);
+    feedback.hit(Vec3(0.0f, 0.0f, -1.0f), nullptr, 0.0f);
+    ASSERT_GT(gearBody.color("_Color").r, 0.5f);
+    host().destroy(gear);
+    frames(1);
+    ASSERT_EQ(find("Gear"), nullptr);
+    const float before = body->color("_Color").r;
+    frames(2);
+    ASSERT_TRUE(feedback.flashing());
+    EXPECT_LT(body->color("_Color").r, before);  // still easing back from white
+    seconds(Robot_Feedback::kFlashSeconds);
+    EXPECT_FALSE(feedback.flashing());
+    EXPECT_EQ(body->color("_Color"), Color(0.3f, 0.3f, 0.3f, 1.0f));
+}
+
 }  // namespace
 }  // namespace gf::test
