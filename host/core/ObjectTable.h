@@ -19,9 +19,6 @@ class ObjectTable {
     void add(Object& object);     // registers; the object's handle() is valid afterwards
     void remove(Object& object);  // unregisters; called by ~Object
     Object* get(Handle handle) const;
-    // Room for `more` objects beyond the slots in use, so that a builder that knows how many
-    // come does not leave the table doubled past them.
-    void reserveMore(std::size_t more) { slots_.reserve(slots_.size() + more); }
     std::size_t liveCount() const { return live_; }
     // How many objects have left the table so far: unchanged means every handle still resolves.
     std::uint64_t removals() const { return removals_; }

@@ -4,10 +4,8 @@
 // dropped unhooked, so a refused file leaves nothing behind.
 #include "host/scene/SceneLoader.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <sstream>
 
 #include "host/core/Entity.h"
@@ -47,18 +45,8 @@ class Build {
     // Pass 2: every component's fields, in file order.
     void fields();
     LoadContext& ctx() { return ctx_; }
-    // A scene's entries counted by the template they copy, before the build: the first copy of
-    // each tells how many objects a copy makes, and the object table makes room for the rest.
-    void expectCopies(const nlohmann::json& entries);
 
   private:
-    struct Expected {
-        std::size_t left = 0;     // copies still to come
-        std::size_t objects = 0;  // entities and components of one copy, once measured
-        bool measured = false;
-    };
-    void noteCopy(const nlohmann::json& path, const Entity& copy);
-
     struct Pending {
         Component* component;
         const TypeInfo* type;
@@ -108,8 +96,6 @@ class Build {
 
     LoadContext ctx_;
     TemplateRecipe* recipe_;
-    std::map<std::string, Expected, std::less<>> expected_;
-    std::size_t stillExpected_ = 0;  // objects of the copies still to come
     std::map<std::int64_t, std::pair<Entity*, std::string>> ids_;  // id -> entity, where defined
     std::vector<Pending> pending_;
 };
@@ -171,9 +157,6 @@ void Build::templateEntity(const nlohmann::json& j, Entity* parent,
         if (!built) {
             ctx_.failMessage(error);
         }
-        if (parent == nullptr) {
-            noteCopy(j["template"], *built);
-        }
     });
     Entity& e = *built;
     if (parent == nullptr) {
@@ -188,45 +171,6 @@ void Build::templateEntity(const nlohmann::json& j, Entity* parent,
     overrides(j, e);
     if (j.contains("components")) {
         at(".components", [&] { componentOverrides(j["components"], e); });
-    }
-}
-
-void Build::expectCopies(const nlohmann::json& entries) {
-    for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            auto it = entry.find("template");
-            if (it != entry.end() && it->is_string()) {
-                ++expected_[it->get<std::string>()].left;
-            }
-        }
-    }
-}
-
-std::size_t objectsIn(const Entity& e) {
-    std::size_t n = 1 + e.components().size();
-    for (const auto& child : e.children()) {
-        n += objectsIn(*child);
-    }
-    return n;
-}
-
-void Build::noteCopy(const nlohmann::json& path, const Entity& copy) {
-    if (expected_.empty() || !path.is_string()) {
-        return;
-    }
-    auto it = expected_.find(path.get_ref<const std::string&>());
-    if (it == expected_.end() || it->second.left == 0) {
-        return;
-    }
-    Expected& x = it->second;
-    --x.left;
-    if (!x.measured) {
-        x.measured = true;
-        x.objects = objectsIn(copy);
-        stillExpected_ += x.objects * x.left;
-        ctx_.host.objects().reserveMore(stillExpected_);
-    } else {
-        stillExpected_ -= std::min(stillExpected_, x.objects);
     }
 }
 
@@ -530,7 +474,6 @@ bool SceneLoader::buildSceneJson(const nlohmann::json& scene, const std::string&
         if (!list.is_array()) {
             ctx.fail("a list of entities", list);
         }
-        b.expectCopies(list);
         for (std::size_t i = 0; i < list.size(); ++i) {
             ctx.path = "entities[" + std::to_string(i) + "]";
             built.push_back(b.root(list[i]));
