@@ -96,13 +96,22 @@ void AudioSystem::onLateUpdate(Host& host) {
 }
 
 void AudioSystem::onComponentDestroyed(Component& c) {
-    if (!c.objectType().isA(objectTypeOf<AudioSource>())) {
-        return;
+    if (c.objectType().isA(objectTypeOf<AudioSource>())) {
+        dropVoice(*static_cast<AudioSource*>(&c));
     }
-    auto* s = static_cast<AudioSource*>(&c);
-    if (s->voice_ != 0 && s->voiceEpoch_ == epoch_) {
-        backend_->destroyVoice(s->voice_);
-        s->voice_ = 0;
+}
+
+// Only the sources have voices: their own list, not every component.
+void AudioSystem::onHostTeardown(Host& host) {
+    for (AudioSource* s : host.componentsOfType<AudioSource>()) {
+        dropVoice(*s);
+    }
+}
+
+void AudioSystem::dropVoice(AudioSource& s) {
+    if (s.voice_ != 0 && s.voiceEpoch_ == epoch_) {
+        backend_->destroyVoice(s.voice_);
+        s.voice_ = 0;
     }
 }
 

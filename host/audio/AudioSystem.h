@@ -55,9 +55,11 @@ class AudioSystem : public Service {
 
     void onLateUpdate(Host& host) override;  // volume, pitch and loop of playing sources
     void onComponentDestroyed(Component& c) override;
+    void onHostTeardown(Host& host) override;
 
   private:
     AudioBackend::Voice voiceFor(AudioSource& source);
+    void dropVoice(AudioSource& source);
     void record(const AudioSource& source, const char* event);
     void apply(AudioSource& source);
 

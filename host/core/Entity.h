@@ -75,6 +75,11 @@ class Entity final : public Object {
 
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for this many children and components, for a builder that knows them in advance.
+    void reserve(std::size_t children, std::size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
     Component& addComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
@@ -156,6 +161,7 @@ class Entity final : public Object {
     bool destroyRequested_ = false;
     bool survives_ = false;
     bool live_ = false;
+    bool hooksRun_ = false;  // its destroy hooks ran at the host's teardown
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

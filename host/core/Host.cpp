@@ -21,13 +21,7 @@ Host::Host(HostConfig config)
 Host::~Host() {
     tearingDown_ = true;
     scheduler_.clear();
-    auto destroyAll = [this](RootList& roots) {
-        while (!roots.empty()) {
-            destroyNow(roots.back());
-        }
-    };
-    destroyAll(sceneRoots_);
-    destroyAll(survivorRoots_);
+    destroyEverything();
     for (auto& [key, reset] : teardown_) {
         reset();
     }
@@ -174,6 +168,10 @@ void Host::listComponent(Component& c) {
 }
 
 void Host::unlistComponent(Component& c) {
+    if (listsDropped_) {
+        c.listed_ = false;
+        return;  // the host's lists went whole at its teardown
+    }
     forEachPlace(c, [&](ListPlace place) { leave(place, c); });
     c.listed_ = false;
 }
@@ -342,6 +340,69 @@ void Host::destroyNow(Entity& entity) {
     notify(entity);
     std::unique_ptr<Entity> owned = takeOwnership(entity);
     owned.reset();  // every Ref to the tree reads as none from here on
+}
+
+void Host::runDestroyHooks(Entity& entity) {
+    for (std::size_t i = 0; i < entity.children_.size(); ++i) {
+        runDestroyHooks(*entity.children_[i]);
+    }
+    if (entity.hooksRun_) {
+        return;  // in an earlier pass
+    }
+    entity.hooksRun_ = true;
+    for (std::size_t i = 0; i < entity.components_.size(); ++i) {
+        Component& c = *entity.components_[i];
+        if (c.created_) {
+            c.onDestroy();
+        }
+    }
+}
+
+// The end of the run: every entity's destroy hooks in the order a destroy gives them (the last
+// root first, children before their parent; the scene's roots, then the survivors), then each
+// service forgets all components at once and the host drops its lists whole, so that freeing
+// the trees costs no word to every service about every component and no list upkeep. A hook
+// that makes entities gets them hooked in a further pass.
+void Host::destroyEverything() {
+    for (bool more = true; more;) {
+        more = false;
+        for (RootList* roots : {&sceneRoots_, &survivorRoots_}) {
+            std::vector<Entity*> order;
+            order.reserve(roots->size());
+            roots->forEach([&](Entity& e) { order.push_back(&e); });
+            for (auto it = order.rbegin(); it != order.rend(); ++it) {
+                if (hasUnhooked(**it)) {
+                    runDestroyHooks(**it);
+                    more = true;
+                }
+            }
+        }
+    }
+    forEachService([&](Service& s) { s.onHostTeardown(*this); });
+    listsDropped_ = true;
+    byType_.clear();
+    updaters_.clear();
+    guiDrawers_.clear();
+    unstarted_.clear();
+    dirtyLists_.clear();
+    listDirty_.clear();
+    for (RootList* roots : {&sceneRoots_, &survivorRoots_}) {
+        while (!roots->empty()) {
+            takeOwnership(roots->back()).reset();
+        }
+    }
+}
+
+bool Host::hasUnhooked(const Entity& entity) const {
+    if (!entity.hooksRun_) {
+        return true;
+    }
+    for (const auto& child : entity.children_) {
+        if (hasUnhooked(*child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Host::completeDestructions() {

@@ -229,6 +229,9 @@ class Host {
     void endJournalFrame();
     void completeDestructions();
     void destroyNow(Entity& entity);
+    void destroyEverything();  // the end of the run
+    void runDestroyHooks(Entity& entity);
+    bool hasUnhooked(const Entity& entity) const;
     Entity& adopt(std::unique_ptr<Entity> root);  // into the scene, then creation hooks
     void makeLive(Entity& entity);                // marks a built tree live, registers components
     std::unique_ptr<Entity> takeOwnership(Entity& entity);
@@ -266,6 +269,7 @@ class Host {
     std::uint64_t lastEntityId_ = 0;
     std::vector<std::pair<const void*, std::function<void()>>> teardown_;
     bool tearingDown_ = false;
+    bool listsDropped_ = false;  // by destroyEverything: components leave no list from then on
 };
 
 }  // namespace gf

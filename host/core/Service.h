@@ -26,6 +26,9 @@ class Service {
     virtual void onEndFrame(Host&) {}    // step 7, after destructions and any scene load
     virtual void onComponentDestroyed(Component&) {}  // just before a component is deleted
     virtual void onComponentListed(Component&) {}     // a component joined the running world
+    // The whole host is going: forget every component at once. No onComponentDestroyed follows
+    // for the components alive now, and the host's lists of them are gone when this returns.
+    virtual void onHostTeardown(Host&) {}
 
     // The class the service was added as; set by Host::addService.
     const ObjectType& serviceType() const { return *type_; }

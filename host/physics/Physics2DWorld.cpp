@@ -147,6 +147,11 @@ void Physics2DWorld::onComponentDestroyed(Component& c) {
     }
 }
 
+// A fresh world: the old one frees its bodies together.
+void Physics2DWorld::onHostTeardown(Host&) {
+    impl_ = std::make_unique<Impl>();
+}
+
 void Physics2DWorld::onContacts(Host& host) {
     float dt = std::max(host.deltaTime(), 0.0f);
     moveBodies(dt);

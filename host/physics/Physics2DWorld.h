@@ -19,6 +19,7 @@ class Physics2DWorld : public Service {
 
     void onContacts(Host& host) override;
     void onComponentDestroyed(Component& c) override;
+    void onHostTeardown(Host& host) override;
 
   private:
     struct Impl;

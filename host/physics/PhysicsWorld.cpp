@@ -341,6 +341,15 @@ void PhysicsWorld::onComponentListed(Component& c) {
     }
 }
 
+void PhysicsWorld::onHostTeardown(Host&) {
+    Impl& im = *impl_;
+    for (auto& [c, b] : im.bodies) {
+        im.take(*b);
+    }
+    im.bodies.clear();
+    im.dirty.clear();
+}
+
 // Every collider at once: at the first query, and when the journal went on without us.
 void PhysicsWorld::syncAll() {
     Impl& im = *impl_;

@@ -37,6 +37,7 @@ class PhysicsWorld : public Service {
 
     void onComponentDestroyed(Component& c) override;
     void onComponentListed(Component& c) override;
+    void onHostTeardown(Host& host) override;
 
     struct Impl;
 

@@ -50,6 +50,15 @@ int TemplateRecipe::add(const Entity& e) {
     return i;
 }
 
+void TemplateRecipe::count(int entity, bool child) {
+    if (entity < 0 || static_cast<std::size_t>(entity) >= entitySteps_.size() ||
+        entitySteps_[entity] < 0) {
+        return;
+    }
+    Step& s = steps_[entitySteps_[entity]];
+    ++(child ? s.children : s.components);
+}
+
 void TemplateRecipe::entity(const Entity& e, const Entity* parent) {
     Step s;
     s.kind = Kind::Entity;
@@ -59,6 +68,8 @@ void TemplateRecipe::entity(const Entity& e, const Entity* parent) {
     if (parent != nullptr && s.parent < 0) {
         refuse();
     }
+    count(s.parent, true);
+    entitySteps_.push_back(static_cast<int>(steps_.size()));
     steps_.push_back(std::move(s));
 }
 
@@ -83,6 +94,7 @@ void TemplateRecipe::component(const Component& c, const TypeInfo& type,
     s.entity = indexOf(&c.entity());
     s.type = &type;
     s.enabled = enabled;
+    count(s.entity, false);
     steps_.push_back(std::move(s));
 }
 
@@ -96,6 +108,8 @@ void TemplateRecipe::nested(const Entity& root, const Entity* parent,
     if (parent != nullptr && s.parent < 0) {
         refuse();
     }
+    count(s.parent, true);
+    entitySteps_.push_back(-1);  // built whole by its own record
     steps_.push_back(std::move(s));
 }
 
@@ -143,13 +157,17 @@ std::unique_ptr<Entity> TemplateRecipe::build(Host& host, std::string& error) co
     };
     for (const Step& s : steps_) {
         switch (s.kind) {
-            case Kind::Entity:
+            case Kind::Entity: {
+                Entity* e = nullptr;
                 if (s.parent < 0) {
-                    place(-1, std::make_unique<Entity>(host, s.text));
+                    e = &place(-1, std::make_unique<Entity>(host, s.text));
                 } else {
-                    made.push_back(&host.createEntity(s.text, made[s.parent]));
+                    e = &host.createEntity(s.text, made[s.parent]);
+                    made.push_back(e);
                 }
+                e->reserve(s.children, s.components);
                 break;
+            }
             case Kind::Attributes: {
                 Entity& e = *made[s.entity];
                 e.setTag(s.text);

@@ -6,6 +6,7 @@
 // built from its JSON for every copy.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,11 @@ class TemplateRecipe {
     enum class Kind { Entity, Attributes, Component, Nested, Overrides, Field };
     struct Step {
         Kind kind = Kind::Entity;
-        int entity = -1;                 // the entity made or changed (index in creation order)
-        int parent = -1;                 // Entity and Nested: -1 for the root
-        int component = -1;              // Field: position in the entity's components
+        int entity = -1;             // the entity made or changed (index in creation order)
+        int parent = -1;             // Entity and Nested: -1 for the root
+        int component = -1;          // Field: position in the entity's components
+        std::uint32_t children = 0;  // Entity: how many children and components it gets
+        std::uint32_t components = 0;
         std::string text;                // Entity: name; Attributes: tag
         const TypeInfo* type = nullptr;  // Component
         int layer = 0;
@@ -75,9 +78,11 @@ class TemplateRecipe {
     class Map;
     int indexOf(const Entity* e) const;
     int add(const Entity& e);
+    void count(int entity, bool child);  // one more child or component for an Entity step
 
     std::vector<Step> steps_;
     std::unordered_map<const Entity*, int> index_;  // the prototype's entities
+    std::vector<int> entitySteps_;                  // per entity: its Entity step, -1 if nested
     bool copyable_ = true;
 };
 

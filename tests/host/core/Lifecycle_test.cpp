@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostFixtures.h"
+#include "host/ServiceFixtures.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -167,6 +168,70 @@ TEST_F(Lifecycle, RootsKeepTheirOrderWhileOthersAreDestroyedOrMoved) {
     host.step(1.0f / 60.0f);
     EXPECT_THAT(names(), ElementsAre("r8", "r4"));
     EXPECT_FALSE(made[7]);
+}
+
+// Hears the end of the run: what the host says to services then, and which destroy hooks had run
+// by the time it was told to forget everything.
+class TeardownWitness : public Service {
+  public:
+    explicit TeardownWitness(std::vector<std::string>& out) : out_(out) {}
+    void onComponentDestroyed(Component& c) override {
+        if (c.objectType().isA(objectTypeOf<Probe>())) {
+            out_.push_back("told:" + static_cast<Probe&>(c).label);
+        }
+    }
+    void onHostTeardown(Host& host) override {
+        for (const std::string& e : EventLog::of(host).starting("destroy:")) {
+            out_.push_back(e);
+        }
+        out_.push_back("teardown, probes listed: " +
+                       std::to_string(host.componentsOfType<Probe>().size()));
+    }
+
+  private:
+    std::vector<std::string>& out_;
+};
+
+// Makes an entity with a probe from its own destroy hook.
+class LateMaker : public Component {
+  public:
+    void onDestroy() override { host().createEntity("Late").addComponent<Probe>().label = "late"; }
+};
+
+TEST(LifecycleTeardown, TheRunsEndHooksEveryEntityInDestroyOrderThenTellsEachServiceOnce) {
+    std::vector<std::string> heard;
+    {
+        ServiceHost h;
+        h.host.addService(std::make_unique<TeardownWitness>(heard));
+        auto probe = [&](Entity& e, const std::string& label) {
+            e.addComponent<Probe>().label = label;
+        };
+        Entity& a = h.make("A");
+        probe(a, "a");
+        probe(h.make("A1", Vec3(0.0f), &a), "a1");
+        probe(h.make("A2", Vec3(0.0f), &a), "a2");
+        Entity& b = h.make("B");
+        probe(b, "b");
+        b.addComponent<LateMaker>();
+        Entity& kept = h.make("Kept");
+        probe(kept, "kept");
+        h.host.markSurvive(kept);
+        Entity& gone = h.make("Gone");
+        probe(gone, "gone");
+        h.frames(1);
+        // A destroy in the frame tells the services of each component at once, as before.
+        h.host.destroy(gone);
+        h.frames(1);
+        EXPECT_THAT(heard, ElementsAre("told:gone"));
+        heard.clear();
+        EventLog::of(h.host).events.clear();
+        // Asked for between frames and not yet done when the run ends: its hooks still run.
+        h.host.destroy(a);
+    }
+    // The scene's roots from the last, children before their parent, then the survivors; the
+    // entity a hook made gets its own hook in a further pass; then one word to each service.
+    EXPECT_THAT(heard, ElementsAre("destroy:b", "destroy:a1", "destroy:a2", "destroy:a",
+                                   "destroy:kept", "destroy:late", "teardown, probes listed: 6"));
 }
 
 }  // namespace
