@@ -25,6 +25,14 @@ int LevelProgress::starsForShare(double share) {
     return share >= kTwoStars ? 2 : 1;
 }
 
+std::string LevelProgress::starRow(int lit) {
+    std::string row;
+    for (int i = 0; i < kMostStars; ++i) {
+        row += i < lit ? "\u2605" : "\u2606";
+    }
+    return row;
+}
+
 std::string LevelProgress::starsKey(int level) {
     if (level < 1 || level > kLevels) {
         return {};

@@ -24,6 +24,8 @@ class LevelProgress {
     static int starsForShare(double share);
     // "stars1" .. "stars14"; empty outside 1..14.
     static std::string starsKey(int level);
+    // The stars a label shows: "★★☆" for two of three.
+    static std::string starRow(int lit);
     // The best stars stored for `level`, 0..3: missing, out of range or a level outside 1..14
     // read as 0.
     static int bestStars(const PreferenceStore& prefs, int level);

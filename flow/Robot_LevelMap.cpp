@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kLevels = LevelProgress::kLevels;
 
-std::string starRow(int lit) {
-    std::string row;
-    for (int i = 0; i < LevelProgress::kMostStars; ++i) {
-        row += i < lit ? "\u2605" : "\u2606";
-    }
-    return row;
-}
-
 }  // namespace
 
 void Robot_LevelMap::declare(TypeDecl<Robot_LevelMap>& d) {
@@ -84,7 +76,7 @@ void Robot_LevelMap::refresh() {
         }
         if (level <= won_) {
             colour(button, wonColor);
-            setLabel(stars, starRow(LevelProgress::bestStars(prefs, level)));
+            setLabel(stars, LevelProgress::starRow(LevelProgress::bestStars(prefs, level)));
         } else if (level == won_ + 1) {
             colour(button, reachedColor);
             setLabel(stars, "play");

@@ -41,14 +41,6 @@ constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
 constexpr int kMenuScene = 0;
 
-// "★★☆" for two of three.
-std::string starRow(int lit) {
-    std::string row;
-    for (int i = 0; i < LevelProgress::kMostStars; ++i) {
-        row += i < lit ? "\u2605" : "\u2606";
-    }
-    return row;
-}
 constexpr const char* kNoAdNotice = "No ad available right now";
 
 }  // namespace
@@ -426,7 +418,7 @@ void Robot_UiManager::saveWin() {
 
 Sequence Robot_UiManager::revealStars() {
     for (int lit = 0; lit <= stars_; ++lit) {
-        setLabel(starsText, starRow(lit));
+        setLabel(starsText, LevelProgress::starRow(lit));
         if (lit > 0) {
             SoundCue::Play("pop");
         }

@@ -68,7 +68,6 @@ class ScriptDriver {
     // Adds (or replaces) a command. `fields` are the keys it takes besides "do"; any other key
     // on its lines is refused.
     void addCommand(const std::string& name, std::vector<std::string> fields, Handler run);
-    bool hasCommand(const std::string& name) const { return commands_.count(name) != 0; }
 
     // Runs the script to its end, to the first failure or until the back end runs no more
     // frames; returns the exit status.
