@@ -363,6 +363,23 @@ struct NavigationWorld::Impl {
         m.placed.y = at.y;
         float v[3] = {velocity.x, 0.0f, velocity.z};
         crowd->requestMoveVelocity(m.index, v);
+        standAside(m, a.stepping_);
+    }
+
+    // In a crowd, a standing agent sits the update out: it stays in the neighbour grid, so the
+    // walkers still see it and walk round it, but it neither looks for neighbours nor moves, as
+    // it would only be put back where its entity stands. Its neighbours are stale when it walks
+    // again, so it forgets them and learns them anew in its first update.
+    void standAside(Member& m, bool walking) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(m.index);
+        if (walking || fineCare) {
+            ag->state = DT_CROWDAGENT_STATE_WALKING;
+            return;
+        }
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+            ag->nneis = 0;
+        }
     }
 
     // After the crowd update: steppers go where the crowd put them, the others stay put.

@@ -284,5 +284,38 @@ TEST(LargeCrowd, EveryQualityStillSideStepsAndFreeWalkersGoStraight) {
     }
 }
 
+// In a large crowd a standing agent sits the crowd's update out; once it walks again it must
+// still walk round what stands in its way, and while it stands nobody moves it.
+TEST(LargeCrowd, AnAgentThatStoodWalksRoundAPostWhenItWalksAgain) {
+    ServiceHost h;
+    for (int i = 0; i < 100; ++i) {
+        Entity& e = h.make("Far", Vec3(static_cast<float>(i % 10), 0, 200.0f + i / 10));
+        e.addComponent<NavMeshAgent>().avoidance = true;
+    }
+    h.make("Post", Vec3(0, 0, 10)).addComponent<NavMeshAgent>().avoidance = true;
+    Entity& e = h.make("W", Vec3(-4, 0, 10));
+    e.addComponent<NavMeshAgent>().avoidance = true;
+    Walker& w = e.addComponent<Walker>();
+    w.goal = Vec3(-3, 0, 10);
+    for (int f = 0; f < 300 && !w.arrived; ++f) {
+        h.frames(1);
+    }
+    ASSERT_TRUE(w.arrived);
+    const Vec3 stood = e.position();
+    h.frames(30);
+    EXPECT_EQ(e.position(), stood);
+    w.goal = Vec3(4, 0, 10);
+    w.arrived = false;
+    float post = std::numeric_limits<float>::max();
+    for (int f = 0; f < 900 && !w.arrived; ++f) {
+        h.frames(1);
+        post = std::min(post, glm::distance(e.position(), Vec3(0, 0, 10)));
+    }
+    EXPECT_GT(h.host.service<NavigationWorld>()->crowdSize(), 100u);
+    EXPECT_TRUE(w.arrived) << e.position().x;
+    EXPECT_GT(post, 0.7f);
+    EXPECT_EQ(h.host.find("Post")->position(), Vec3(0, 0, 10));
+}
+
 }  // namespace
 }  // namespace gf::test
