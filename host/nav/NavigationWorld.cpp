@@ -368,8 +368,8 @@ struct NavigationWorld::Impl {
 
     // In a crowd, a standing agent sits the update out: it stays in the neighbour grid, so the
     // walkers still see it and walk round it, but it neither looks for neighbours nor moves, as
-    // it would only be put back where its entity stands. Its neighbours are stale when it walks
-    // again, so it forgets them and learns them anew in its first update.
+    // it would only be put back where its entity stands. It stands at rest, and as its neighbours
+    // would be stale when it walks again, it forgets them and learns them anew in that update.
     void standAside(Member& m, bool walking) {
         dtCrowdAgent* ag = crowd->getEditableAgent(m.index);
         if (walking || fineCare) {
@@ -379,6 +379,11 @@ struct NavigationWorld::Impl {
         if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
             ag->state = DT_CROWDAGENT_STATE_INVALID;
             ag->nneis = 0;
+            // Its last walking velocity would stay, and walkers would dodge where it no longer
+            // goes.
+            std::fill(ag->vel, ag->vel + 3, 0.0f);
+            std::fill(ag->dvel, ag->dvel + 3, 0.0f);
+            std::fill(ag->nvel, ag->nvel + 3, 0.0f);
         }
     }
 
