@@ -1,6 +1,7 @@
 // The sound manager: table lookup, random spread of volume and pitch, the missing-name warning,
 // and the one manager (and one particle burst) that serves the whole run.
 #include <algorithm>
+#include <vector>
 
 #include "GameFixture.h"
 #include "host/audio/AudioSource.h"
@@ -24,7 +25,10 @@ json sound(const std::string& name, const std::string& clipName, json extra = js
     return s;
 }
 
-json managerScene(const std::string& entityName, json sounds, json extraEntities = json::array()) {
+// Lists are vectors: a one-element braced list given to a json parameter is an array for g++ but
+// the element itself for clang.
+json managerScene(const std::string& entityName, std::vector<json> sounds,
+                  std::vector<json> extraEntities = {}) {
     json entities = json::array(
         {{{"id", 1},
           {"name", entityName},

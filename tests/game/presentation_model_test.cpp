@@ -1,5 +1,7 @@
 // The model visual control: dye colour through the whole model and nowhere else, idle clips and
 // hidden gun fire at creation, and the two immediate-mode toggles.
+#include <vector>
+
 #include "GameFixture.h"
 #include "host/render/Animation.h"
 #include "host/render/Renderer.h"
@@ -36,8 +38,10 @@ json renderer() {
         {"type", "MeshRenderer"}, {"shape", "box"}, {"material", "materials/player_metal.json"}};
 }
 
-json entity(int id, const std::string& name, json components, json children = json::array(),
-            bool active = true) {
+// Lists are vectors: a one-element braced list given to a json parameter is an array for g++ but
+// the element itself for clang.
+json entity(int id, const std::string& name, std::vector<json> components,
+            std::vector<json> children = {}, bool active = true) {
     return {{"id", id},
             {"name", name},
             {"active", active},
@@ -58,7 +62,7 @@ json modelScene(json control, const std::string& chassisAutoClip = "") {
                  {"bodyRun", "BodyRun"},
                  {"ChildToControll", 2}};
     base.update(control);
-    json eye = entity(7, "Eye", {renderer()}, json::array(), false);
+    json eye = entity(7, "Eye", {renderer()}, {}, false);
     json head = entity(4, "Head", {renderer()}, {eye});
     json torso = entity(3, "Torso", {renderer()}, {head});
     json body =
