@@ -50,7 +50,7 @@ class Robot_Showcase : public Component {
     // the orbit camera starts far enough back for it to fit. 0: the camera's own distance.
     float fitHalfWidth = 0.0f;
     // A kind the player has not made yet stands as a flat shape of this colour, unnamed.
-    Color lockedColor{0.30f, 0.33f, 0.42f, 1.0f};
+    Color lockedColor{0.03f, 0.035f, 0.05f, 1.0f};
     std::string lockedName = "Locked";
 
   private:
