@@ -402,6 +402,18 @@ void AdManager::ShowInterstitial() {
     log("Not A single Interstitial Ad Loaded Yet!");
 }
 
+bool AdManager::isInterstitialShowing() {
+    if (run_ == nullptr) {
+        return false;
+    }
+    for (const auto& interstitial : arrayOfInititials) {
+        if (interstitial->IsShowing()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AdManager::isRewardedVideoAvailable() {
     if (run_ == nullptr || isAdsRemoved()) {
         return false;

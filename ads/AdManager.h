@@ -91,6 +91,8 @@ class AdManager : public Component {
     static void HideMediumBanner();
     static bool isInterstitialAvailable();
     static void ShowInterstitial();
+    // An interstitial is on the screen now (shown and not yet closed by the player).
+    static bool isInterstitialShowing();
     static bool isRewardedVideoAvailable();
     static void ShowRewardBasedVideo(RewardAction rc);
     static bool isRewardedInterstitialAvailable();

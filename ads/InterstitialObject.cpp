@@ -38,6 +38,10 @@ bool InterstitialObject::IsLoaded() const {
     return interstitial && interstitial->isLoaded();
 }
 
+bool InterstitialObject::IsShowing() const {
+    return interstitial && interstitial->isShowing();
+}
+
 void InterstitialObject::Show() {
     if (IsLoaded()) {
         interstitial->show();

@@ -18,6 +18,8 @@ class InterstitialObject : public FullScreenUnit {
     void RequestInterstitial();
     bool IsLoaded() const;
     void Show();
+    // Its ad is on the screen: shown and not yet closed.
+    bool IsShowing() const;
 
     // For tools and tests: the ad object held.
     const InterstitialAd* ad() const { return interstitial.get(); }

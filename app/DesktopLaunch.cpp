@@ -49,6 +49,8 @@ DesktopGame::~DesktopGame() {
 
 int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game) {
     HostConfig config = hostConfig(options, prefsPath);
+    // A player's install gets its own endless levels; the headless driver's follow --seed.
+    config.seedsFromDevice = true;
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetsDir, ec)) {
         std::cerr << "gearfuse: assets folder " << config.assetsDir << " does not exist"

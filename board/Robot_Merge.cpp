@@ -11,6 +11,8 @@
 #include "host/input/Input.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/prefs/PreferenceBatch.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
 #include "host/render/SkinnedMeshRenderer.h"
 #include "host/scene/EntityTemplate.h"
@@ -219,6 +221,8 @@ void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,
     made->setActive(true);
     host().destroy(lifted);
     SoundCue::Play("merge");
+    // One merge, one save: what its listeners and the hint store about it lands together.
+    PreferenceBatch save(host().prefs());
     merged.fire(*made, at);
     if (Robot_MergeHint* hint = Robot_MergeHint::instance.get()) {
         hint->merged();

@@ -5,6 +5,7 @@
 #include "flow/Robot_CountUp.h"
 #include "flow/Robot_LevelMap.h"
 #include "flow/Robot_MenuStatus.h"
+#include "flow/Robot_NewRobotCard.h"
 #include "flow/Robot_Notice.h"
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
@@ -24,6 +25,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_LevelMap>("Robot_LevelMap");
     types.add<Robot_MenuStatus>("Robot_MenuStatus");
     types.add<Robot_Notice>("Robot_Notice");
+    types.add<Robot_NewRobotCard>("Robot_NewRobotCard");
 }
 
 }  // namespace gf

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "host/prefs/PreferenceStore.h"
 
@@ -77,6 +78,26 @@ bool LevelProgress::recordKind(PreferenceStore& prefs, int kind, int kinds) {
     return prefs.setInt(kBestKindKey, kind);
 }
 
+bool LevelProgress::kindKnown(const PreferenceStore& prefs, int rung, int kinds) {
+    if (rung < 0 || rung >= kinds || rung >= 31) {
+        return false;
+    }
+    // A damaged entry (negative) counts as no kinds made rather than as stray bits.
+    const int stored = prefs.getInt(kKindsMadeKey, 0);
+    const unsigned made = stored > 0 ? static_cast<unsigned>(stored) : 0u;
+    return rung == 0 || rung < bestKind(prefs, kinds) || ((made >> rung) & 1u) != 0;
+}
+
+bool LevelProgress::recordMade(PreferenceStore& prefs, int rung, int kinds) {
+    if (rung < 0 || rung >= kinds || rung >= 31 || kindKnown(prefs, rung, kinds)) {
+        return false;
+    }
+    const int stored = prefs.getInt(kKindsMadeKey, 0);
+    const unsigned made = stored > 0 ? static_cast<unsigned>(stored) : 0u;
+    prefs.setInt(kKindsMadeKey, static_cast<std::int64_t>(made | (1u << rung)));
+    return true;
+}
+
 int LevelProgress::replayLevel(const PreferenceStore& prefs) {
     const int level = prefs.getInt(kReplayKey, 0);
     return level >= 1 && level <= kLevels ? level : 0;
@@ -92,6 +113,7 @@ void LevelProgress::forget(PreferenceStore& prefs) {
         prefs.deleteKey(starsKey(level));
     }
     prefs.deleteKey(kBestKindKey);
+    prefs.deleteKey(kKindsMadeKey);
     prefs.deleteKey(kReplayKey);
 }
 

@@ -39,6 +39,14 @@ class LevelProgress {
     static int bestKind(const PreferenceStore& prefs, int kinds);
     static bool recordKind(PreferenceStore& prefs, int kind, int kinds);
 
+    // The kinds made by a merge, one bit per ladder rung (bit 0 the weakest).
+    static constexpr const char* kKindsMadeKey = "kindsmade";
+    // Whether the player knows the kind on ladder rung `rung` (0 = the weakest) of `kinds`: the
+    // first kind always, a kind made by a merge, and every kind up to the strongest fielded.
+    static bool kindKnown(const PreferenceStore& prefs, int rung, int kinds);
+    // Marks the kind on `rung` as made; true when it was not known before (its first making).
+    static bool recordMade(PreferenceStore& prefs, int rung, int kinds);
+
     // The replayed level, 0 when none or not a level.
     static int replayLevel(const PreferenceStore& prefs);
 
@@ -46,7 +54,8 @@ class LevelProgress {
     // all fourteen once the counter is past them. 0 for a new player.
     static int levelsWon(const PreferenceStore& prefs);
 
-    // Removes what a reset of progress forgets: the stars, the best kind and the replay mark.
+    // Removes what a reset of progress forgets: the stars, the kinds made and fielded and the
+    // replay mark.
     static void forget(PreferenceStore& prefs);
 };
 

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "ads/AdManager.h"
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
+#include "battle/RunEvent.h"
 #include "battle/SoundCue.h"
 #include "board/Robot_Merge.h"
 #include "board/UiShow.h"
+#include "flow/EndlessDraw.h"
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
 #include "flow/Robot_CountUp.h"
@@ -29,6 +32,7 @@ namespace gf {
 
 ClassSlot<Robot_UiManager> Robot_UiManager::Instance;
 RunEvent<Host&, bool> Robot_UiManager::outcome;
+Robot_UiManager::Restarted Robot_UiManager::restarted_;
 
 namespace {
 
@@ -39,6 +43,8 @@ constexpr int kPriceStep = 100;
 constexpr int kWinReward = 50;
 constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
+// Each star's chime: shorter than the time between two stars, so none cuts the last one off.
+constexpr const char* kStarSound = "star";
 constexpr int kMenuScene = 0;
 
 constexpr const char* kNoAdNotice = "No ad available right now";
@@ -103,6 +109,8 @@ int Robot_UiManager::addSaturated(int a, std::int64_t b) {
 
 void Robot_UiManager::onCreate() {
     Instance.claim(*this);
+    // The restart note belongs to one run, as a new process would start without it.
+    detail::atRunEnd(host(), &restarted_, [] { restarted_ = {}; });
 }
 
 void Robot_UiManager::onStart() {
@@ -111,7 +119,15 @@ void Robot_UiManager::onStart() {
     showCoins();
     level = prefs.getInt("level", 1);
     levelnum = prefs.getInt("levelnum", 1);
-    setLabel(levelnumtext, "Level " + std::to_string(levelnum));
+    const int scene = host().activeSceneIndex();
+    replay_ = LevelProgress::replayLevel(prefs) == scene && scene >= kFirstLevel;
+    const Restarted again = std::exchange(restarted_, Restarted{});
+    const bool restartedAfterWin = !replay_ && again.scene == scene && scene >= kFirstLevel;
+    counts_ = !replay_ && !restartedAfterWin;
+    // The title names the level being played: a replay from the map plays a level of the first
+    // fourteen, whose number is its scene; a restart after a win keeps the number it was won as.
+    playedNumber_ = replay_ ? scene : (restartedAfterWin ? again.number : levelnum);
+    setLabel(levelnumtext, "Level " + std::to_string(playedNumber_));
     // Each level scene sets its own starting price, while the label comes from the shared UI.
     setLabel(totalText, std::to_string(Total));
     setShown(winpanle, false);
@@ -119,8 +135,6 @@ void Robot_UiManager::onStart() {
     isadded = false;
     isRevive = false;
     isDoubleCoins = false;
-    replay_ = LevelProgress::replayLevel(prefs) == host().activeSceneIndex() &&
-              host().activeSceneIndex() >= kFirstLevel;
     if (Button* next = nextlevelbutton.get(); next != nullptr && replay_) {
         next->label = "Level map";
     }
@@ -194,19 +208,46 @@ Sequence Robot_UiManager::won() {
     setLabel(Levelscoretext, std::to_string(levelscore));
     coins = addSaturated(coins, kWinReward);
     showCoins();
+    winPaid_ = kWinReward;
     const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
     const double left = bots != nullptr ? CombatValue::army(bots->playerbots) : 0.0;
     stars_ = LevelProgress::starsForShare(attackValue_ > 0.0 ? left / attackValue_ : 0.0);
     saveWin();
-    startSequence(revealStars());
-    // The purse holds the reward at once; the panel counts it up for the player to watch.
+    // The purse holds the reward at once; the panel lights its stars and counts the coins up
+    // once nothing covers it: at once with ads removed, else after the interstitial.
+    setLabel(starsText, LevelProgress::starRow(0));
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
-            counter->countTo(0, kWinReward, kCountUpSeconds);
+            counter->countTo(0, 0, 0.0f);
         }
+    }
+    if (AdManager::isAdsRemoved()) {
+        reveal();
     }
     co_await wait(0.3f);
     AdManager::ShowInterstitial();
+    startSequence(revealWin());
+}
+
+Sequence Robot_UiManager::revealWin() {
+    // The ad closes when the player closes it; the panel waits for that, frame by frame.
+    while (!revealed_ && AdManager::isInterstitialShowing()) {
+        co_await wait(0.0f);
+    }
+    reveal();
+}
+
+void Robot_UiManager::reveal() {
+    if (revealed_) {
+        return;
+    }
+    revealed_ = true;
+    startSequence(revealStars());
+    if (Entity* panel = winpanle.get()) {
+        if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
+            counter->countTo(0, winPaid_, kCountUpSeconds);
+        }
+    }
 }
 
 Sequence Robot_UiManager::Robotfail() {
@@ -263,22 +304,44 @@ void Robot_UiManager::Robotnextlevel() {
         host().requestSceneLoad(kMenuScene);
         return;
     }
-    level = addSaturated(level, 1);
-    levelnum = addSaturated(levelnum, 1);
-    // Both counters land in one save: a crash between two saves would leave a level number that
-    // no longer matches the level.
+    // The win moved the level reached on already; only a play whose win has not counted (none
+    // won, as when a caller skips ahead) counts here, so nothing counts twice.
     PreferenceBatch save(host().prefs());
-    host().prefs().setInt("levelnum", levelnum);
-    if (level >= kLevelsEnd || level < kFirstLevel) {
-        level = host().random().range(kFirstLevel, kLevelsEnd);
+    if (counts_ && !counted_) {
+        countLevel();
+    } else if (!counts_ && (level >= kLevelsEnd || level < kFirstLevel)) {
+        level = EndlessDraw::levelFor(host(), levelnum);
+        host().prefs().setInt("level", level);
     }
     host().requestSceneLoad(level);
+}
+
+// Both counters land in one save with whatever the caller saves: a crash between two saves
+// would leave a level number that no longer matches the level.
+void Robot_UiManager::countLevel() {
+    level = addSaturated(level, 1);
+    levelnum = addSaturated(levelnum, 1);
+    host().prefs().setInt("levelnum", levelnum);
+    if (level >= kLevelsEnd || level < kFirstLevel) {
+        level = EndlessDraw::levelFor(host(), levelnum);
+    }
     host().prefs().setInt("level", level);
+    counted_ = true;
 }
 
 void Robot_UiManager::Robotrestartlevel() {
     SoundCue::Play("click");
-    host().requestSceneLoad(host().activeSceneIndex());
+    restartScene();
+}
+
+// Reloads this level. Once its win has counted (or it is such a restart already) the next play
+// of it is a replay under the same number, which moves the level reached no further.
+void Robot_UiManager::restartScene() {
+    const int scene = host().activeSceneIndex();
+    if (counted_ || (!counts_ && !replay_)) {
+        restarted_ = Restarted{scene, playedNumber_};
+    }
+    host().requestSceneLoad(scene);
 }
 
 void Robot_UiManager::Robotrestartbutton() {
@@ -354,9 +417,14 @@ void Robot_UiManager::payBonus() {
     setLabel(Levelscoretext, std::to_string(levelscore));
     SoundCue::Play("purchase");
     setShown(bounsbtn, false);
+    const int paid = winPaid_;
+    winPaid_ = addSaturated(winPaid_, bonus);
+    if (!revealed_) {
+        return;  // the reveal counts up to it all
+    }
     if (Entity* panel = winpanle.get()) {
         if (auto* counter = panel->getComponentInChildren<Robot_CountUp>()) {
-            counter->countTo(kWinReward, addSaturated(kWinReward, bonus), kCountUpSeconds);
+            counter->countTo(paid, winPaid_, kCountUpSeconds);
         }
     }
 }
@@ -370,7 +438,7 @@ Sequence Robot_UiManager::retry() {
     co_await wait(0.3f);
     AdManager::ShowInterstitial();
     co_await wait(0.2f);
-    host().requestSceneLoad(host().activeSceneIndex());
+    restartScene();
 }
 
 Sequence Robot_UiManager::skiplev() {
@@ -409,18 +477,22 @@ void Robot_UiManager::readBoardAtAttack() {
     LevelProgress::recordKind(host().prefs(), strongest, static_cast<int>(board->dinos.size()));
 }
 
-// One win, one save: the purse and the level's best stars land together or not at all.
+// One win, one save: the purse, the level's best stars and the level reached land together or
+// not at all, so leaving the panel any way (or closing the app under its ad) keeps the unlock.
 void Robot_UiManager::saveWin() {
     PreferenceBatch save(host().prefs());
     host().prefs().setInt("Coin", coins);
     LevelProgress::recordStars(host().prefs(), host().activeSceneIndex(), stars_);
+    if (counts_ && !counted_) {
+        countLevel();
+    }
 }
 
 Sequence Robot_UiManager::revealStars() {
     for (int lit = 0; lit <= stars_; ++lit) {
         setLabel(starsText, LevelProgress::starRow(lit));
         if (lit > 0) {
-            SoundCue::Play("pop");
+            SoundCue::Play(kStarSound);
         }
         if (lit < stars_) {
             co_await wait(kStarSeconds);

@@ -93,6 +93,13 @@ class Robot_UiManager : public Component {
     bool attacked_ = false;
     // A replay of a won level from the map: the level counters stay as they are.
     bool replay_ = false;
+    // A play of the level reached: its win moves "level" and "levelnum" on. Not so in a replay,
+    // nor when the player restarts a level whose win has already counted.
+    bool counts_ = false;
+    bool counted_ = false;    // the win of this play has moved the level reached on
+    int playedNumber_ = 0;    // the level number the title shows: the one being played
+    bool revealed_ = false;   // the win panel's stars and count have started
+    int winPaid_ = 0;         // what the win panel's count ends on: the reward and any bonus
     double attackValue_ = 0;  // the player's army value when the attack started
     std::string gap_;         // the lose panel's lines, taken from the board at the attack
     std::string tip_;
@@ -105,8 +112,20 @@ class Robot_UiManager : public Component {
     void hideBuildControls();
     void payBonus();
     void readBoardAtAttack();
-    void saveWin();          // the purse and the level's best stars
-    Sequence revealStars();  // on the main thread, once the player has earned the reward
+    void saveWin();     // the purse, the level's best stars and the level reached
+    void countLevel();  // the level reached moves on by one, inside the caller's save
+    void restartScene();
+    Sequence revealWin();  // waits for the interstitial to go, then lights the stars
+    void reveal();
+    Sequence revealStars();
+
+    // A restart of a level whose win has counted plays it again as a replay; the scene load in
+    // between ends this component, so the run keeps which scene and number it was.
+    struct Restarted {
+        int scene = 0;
+        int number = 0;
+    };
+    static Restarted restarted_;
 };
 
 }  // namespace gf

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "board/UiShow.h"
+#include "flow/EndlessDraw.h"
 #include "flow/LevelProgress.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -66,7 +67,7 @@ Sequence Robot_levelloder::loadRobot() {
     }
     // Below 1 would be the menu or no scene at all: a damaged store gets a fresh draw too.
     if (level >= kLevelsEnd || level < kFirstLevel) {
-        level = host().random().range(kFirstLevel, kLevelsEnd);
+        level = EndlessDraw::levelFor(host(), prefs.getInt("levelnum", 1));
     }
     host().requestSceneLoad(level);
     prefs.setInt("level", level);

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/LevelProgress.h"
 #include "flow/Robot_levelloder.h"
 #include "host/core/Host.h"
 #include "host/core/ReadOnlyField.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 #include "host/ui/Button.h"
 #include "presentation/Robot_CameraControll.h"
 #include "presentation/Robot_Merge_Controll.h"
@@ -28,6 +31,8 @@ void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
     d.field("runButton", &Robot_Showcase::runButton);
     d.field("fireButton", &Robot_Showcase::fireButton);
     d.field("fitHalfWidth", &Robot_Showcase::fitHalfWidth);
+    d.field("lockedColor", &Robot_Showcase::lockedColor);
+    d.field("lockedName", &Robot_Showcase::lockedName);
     readOnlyField<bool>(d, "open", [](const Robot_Showcase& s) { return s.open; });
     d.op("Open", &Robot_Showcase::Open);
     d.op("Close", &Robot_Showcase::Close);
@@ -49,6 +54,11 @@ Entity* Robot_Showcase::menuPanel() const {
 
 // The open button belongs to the menu: it goes when the menu goes (the loading panel, say).
 void Robot_Showcase::onUpdate() {
+    // The models set their own colours on their first frame, which comes before this hook.
+    if (silhouettesPending_ && open) {
+        silhouettesPending_ = false;
+        drawSilhouettes();
+    }
     if (openButton) {
         Entity* menu = menuPanel();
         const bool menuShown = menu == nullptr || menu->activeInHierarchy();
@@ -97,8 +107,39 @@ void Robot_Showcase::Open() {
         openButton->setActive(false);
     }
     view->setActive(true);
+    readKnownKinds();
+    silhouettesPending_ = true;
     fitToScreen();
     showModel();
+}
+
+void Robot_Showcase::readKnownKinds() {
+    const PreferenceStore& prefs = host().prefs();
+    const int kinds = static_cast<int>(models.size());
+    known_.assign(models.size(), false);
+    for (int i = 0; i < kinds; ++i) {
+        known_[static_cast<std::size_t>(i)] = LevelProgress::kindKnown(prefs, i, kinds);
+    }
+}
+
+// Every renderer of a locked kind turns flat and of one colour, and its name tag says nothing
+// of it: the shape tells how far the ladder goes, the name waits for the first merge.
+void Robot_Showcase::drawSilhouettes() {
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        Entity* model = models[i].get();
+        if (model == nullptr || known(i)) {
+            continue;
+        }
+        for (Renderer* r : model->getComponentsInChildren<Renderer>()) {
+            Material& m = r->material();
+            m.shading = "unlit";
+            m.setColor("_Color", lockedColor);
+            m.setColor("_DyeColor", lockedColor);
+        }
+        for (Text* tag : model->getComponentsInChildren<Text>()) {
+            tag->setText("?");
+        }
+    }
 }
 
 void Robot_Showcase::Close() {
@@ -152,11 +193,23 @@ void Robot_Showcase::showModel() {
     }
     const auto chosen = static_cast<std::size_t>(index);
     Entity* model = models[chosen].get();
+    const bool locked = !known_.empty() && !known(chosen);
     if (kindLabel && model != nullptr) {
-        kindLabel->setText(model->name());
+        kindLabel->setText(locked ? lockedName : model->name());
     }
     if (infoLabel) {
-        infoLabel->setText(chosen < kindInfo.size() ? kindInfo[chosen] : std::string());
+        std::string info = chosen < kindInfo.size() ? kindInfo[chosen] : std::string();
+        if (locked) {
+            const Entity* below = chosen > 0 ? models[chosen - 1].get() : nullptr;
+            info = below != nullptr ? "Merge two " + below->name() + "s to make it" : "";
+        }
+        infoLabel->setText(info);
+    }
+    // A locked kind has nothing to run or fire yet.
+    for (const Ref<Button>& toggle : {runButton, fireButton}) {
+        if (Button* b = toggle.get()) {
+            b->entity().setActive(!locked);
+        }
     }
     if (lineup && marker && model != nullptr) {
         const Vec3 at = model->position();
@@ -166,7 +219,8 @@ void Robot_Showcase::showModel() {
 }
 
 Robot_Merge_Controll* Robot_Showcase::chosenControl() const {
-    if (index < 0 || index >= static_cast<int>(models.size())) {
+    if (index < 0 || index >= static_cast<int>(models.size()) ||
+        (!known_.empty() && !known(static_cast<std::size_t>(index)))) {
         return nullptr;
     }
     const Entity* model = models[static_cast<std::size_t>(index)].get();

@@ -1,6 +1,7 @@
 // The robot showcase of the menu: the fighter kinds viewed by its own orbit camera, opened from
 // the menu and closed again, with buttons to step through the kinds. Either one kind at a time
 // stands on the table, or (`lineup`) all of them stand in a row and a marker shows the chosen one.
+// A kind the player has not made yet shows as a locked silhouette.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
+#include "host/core/Types.h"
 #include "host/ui/Text.h"
 
 namespace gf {
@@ -47,13 +49,21 @@ class Robot_Showcase : public Component {
     // Half the width of the lineup (with its name tags) that stays in view: on a narrow screen
     // the orbit camera starts far enough back for it to fit. 0: the camera's own distance.
     float fitHalfWidth = 0.0f;
+    // A kind the player has not made yet stands as a flat shape of this colour, unnamed.
+    Color lockedColor{0.03f, 0.035f, 0.05f, 1.0f};
+    std::string lockedName = "Locked";
 
   private:
     bool open = false;
+    std::vector<bool> known_;          // per kind, read from the progress on each opening
+    bool silhouettesPending_ = false;  // drawn once the models have had their first frame
     Ref<Entity> hiddenMenu;
     std::vector<Ref<Camera>> hiddenCameras;
 
     void showModel();
+    void readKnownKinds();
+    void drawSilhouettes();
+    bool known(std::size_t kind) const { return kind < known_.size() && known_[kind]; }
     void fitToScreen();
     Robot_Merge_Controll* chosenControl() const;
     void showToggleLabels();

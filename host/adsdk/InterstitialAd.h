@@ -24,6 +24,9 @@ class InterstitialAd {
     // True only after a successful load, until the ad is shown.
     virtual bool isLoaded() const = 0;
     virtual void show() = 0;
+    // True from a show that puts the ad on the screen until the user closes it (any thread may
+    // close it; the answer is safe to read from the main thread meanwhile).
+    virtual bool isShowing() const = 0;
     virtual void destroy() = 0;
 };
 

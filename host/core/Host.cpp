@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <regex>
 
 #include "host/core/SceneBuilder.h"
@@ -16,6 +17,14 @@ namespace gf {
 Host::Host(HostConfig config)
     : config_(std::move(config)), random_(config_.seed), types_(std::make_unique<TypeRegistry>()) {
     log_.setEcho(config_.logToStderr);
+}
+
+std::uint32_t Host::freshSeed() {
+    if (!config_.seedsFromDevice) {
+        return config_.seed;
+    }
+    std::random_device device;
+    return device();
 }
 
 Host::~Host() {

@@ -59,6 +59,9 @@ struct HostConfig {
     std::string assetsDir = "assets";  // holds scenes/ and templates/
     std::string prefsPath;             // empty: preferences in memory only
     std::uint32_t seed = 1;
+    // freshSeed() draws from the device's entropy (the window and the page) instead of giving
+    // `seed` (headless runs, tests: the same --seed makes the same install).
+    bool seedsFromDevice = false;
     Vec2 screenSize{720.0f, 1280.0f};
     bool logToStderr = true;
 };
@@ -86,6 +89,9 @@ class Host {
     SceneLoader& loader();
     Log& log() { return log_; }
     Random& random() { return random_; }
+    // A seed for something made once and then kept (an install's endless levels); see
+    // HostConfig::seedsFromDevice. Takes nothing from random().
+    std::uint32_t freshSeed();
     TypeRegistry& types() { return *types_; }
     Scheduler& scheduler() { return scheduler_; }
     MainThreadExecutor& executor() { return executor_; }

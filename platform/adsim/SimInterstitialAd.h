@@ -17,6 +17,7 @@ class SimInterstitialAd final : public InterstitialAd, public SimFullScreenAd {
     void loadAd(const AdRequest& request) override { startLoad<SimInterstitialAd>(request); }
     bool isLoaded() const override { return loaded_ && !destroyed_; }
     void show() override;
+    bool isShowing() const override { return onScreen(); }
     void destroy() override;
 
     // SimAdObject

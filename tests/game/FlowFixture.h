@@ -36,7 +36,8 @@ struct LevelOptions {
 
 class FlowFixture : public GameFixture {
   protected:
-    FlowFixture() : log_(host().log()) {
+    explicit FlowFixture(HostConfig config = gameHostConfig())
+        : GameFixture(std::move(config)), log_(host().log()) {
         AdSimConfig ads;
         ads.mode = AdSimMode::Manual;
         installAdSimulator(host(), ads);

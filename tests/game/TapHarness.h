@@ -61,7 +61,8 @@ struct DrawnText {
 
 class TapRun : public FlowFixture {
   public:
-    explicit TapRun(Vec2 screen) {
+    explicit TapRun(Vec2 screen, HostConfig config = gameHostConfig())
+        : FlowFixture(std::move(config)) {
         host().setScreenSize(screen);
         host().types().add<TapRecorder>("TapRecorder");
         // The facade with the game's own switches: a banner on top, interstitials.

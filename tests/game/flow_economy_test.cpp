@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "flow/EndlessDraw.h"
 #include "game/FlowFixture.h"
 #include "host/prefs/PreferenceStore.h"
 
@@ -201,24 +202,28 @@ TEST_F(EconomyTest, NextLevel) {
 }
 
 TEST_F(EconomyTest, NextLevelFrom14DrawsEveryLevelAndOnlyLevels) {
-    ASSERT_TRUE(loadLevel({}, 14));
-    frames(1);
     bool seen[15] = {};
-    // Each press stores its draw at once; only the last one's scene gets loaded.
-    for (int i = 0; i < 200; ++i) {
-        ui().level = 14;
+    // One install per seed: each draws the level after the fourteenth from its own seed, stores
+    // it with the counters and loads it.
+    for (int seed = 0; seed < 80; ++seed) {
+        host().prefs().setInt(EndlessDraw::kSeedKey, seed);
+        host().prefs().setInt("level", 14);
+        host().prefs().setInt("levelnum", 14);
+        ASSERT_TRUE(loadLevel({}, 14));
+        frames(1);
         ui().Robotnextlevel();
+        frames(1);
         const int drawn = stored("level");
         ASSERT_GE(drawn, 1);
         ASSERT_LE(drawn, 14);
+        EXPECT_EQ(drawn, EndlessDraw::draw(static_cast<std::uint32_t>(seed), 15));
+        EXPECT_EQ(host().activeSceneIndex(), drawn);
+        EXPECT_EQ(stored("levelnum"), 15);
         seen[drawn] = true;
     }
     for (int level = 1; level <= 14; ++level) {
         EXPECT_TRUE(seen[level]) << level;
     }
-    const int last = stored("level");
-    frames(1);
-    EXPECT_EQ(host().activeSceneIndex(), last);
 }
 
 // Restart reloads at once; retry asks for an interstitial first and reloads 0.5 s after the press.

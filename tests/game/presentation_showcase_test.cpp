@@ -2,7 +2,9 @@
 // camera, the chosen one marked and described, stepped through and closed again, giving the menu
 // back.
 #include "GameFixture.h"
+#include "flow/LevelProgress.h"
 #include "flow/Robot_levelloder.h"
+#include "host/prefs/PreferenceStore.h"
 #include "host/render/Animation.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
@@ -114,6 +116,7 @@ TEST_F(ShowcaseTest, OpeningShowsEveryKindThroughItsOwnOrbitCameraWithTheFirstCh
 }
 
 TEST_F(ShowcaseTest, TheArrowsStepThroughEveryKindAndWrapAround) {
+    host().prefs().setInt(LevelProgress::kBestKindKey, 6);  // a player who has fielded them all
     press("ShowcaseButton");
     const auto& models = showcase().models;
     const std::size_t n = models.size();
@@ -137,6 +140,7 @@ TEST_F(ShowcaseTest, TheArrowsStepThroughEveryKindAndWrapAround) {
 }
 
 TEST_F(ShowcaseTest, EachKindHasTheModelControlWithItsClipsGunFireAndDye) {
+    host().prefs().setInt(LevelProgress::kBestKindKey, 6);  // none of them a silhouette
     press("ShowcaseButton");
     for (std::size_t i = 0; i < showcase().models.size(); ++i) {
         Entity& model = *showcase().models[i];
@@ -179,6 +183,7 @@ TEST_F(ShowcaseTest, EachKindHasTheModelControlWithItsClipsGunFireAndDye) {
 }
 
 TEST_F(ShowcaseTest, ClosingGivesTheMenuAndItsCameraBack) {
+    host().prefs().setInt(LevelProgress::kBestKindKey, 6);
     press("ShowcaseButton");
     press("ShowcaseNext");
     press("ShowcaseClose");
@@ -191,6 +196,65 @@ TEST_F(ShowcaseTest, ClosingGivesTheMenuAndItsCameraBack) {
     // Opened again, it shows the kind it was closed on.
     press("ShowcaseButton");
     EXPECT_EQ(find("ShowcaseKind")->getComponent<Text>()->text(), showcase().models[1]->name());
+}
+
+// A kind the player has not made yet stands as a flat shape without a name; what the player has
+// made by a merge or fielded at an attack shows as itself. A damaged entry unlocks nothing.
+TEST_F(ShowcaseTest, KindsNotYetMadeStandAsLockedSilhouettes) {
+    struct Case {
+        const char* what;
+        int kindsMade;  // -1: not stored
+        int bestKind;   // 0: not stored
+        std::vector<bool> known;
+    };
+    const Case cases[] = {
+        {"a first run", -1, 0, {true, false, false, false, false, false}},
+        {"a brawler and a warden merged", 2 | 16, 0, {true, true, false, false, true, false}},
+        {"a crusher fielded", -1, 4, {true, true, true, true, false, false}},
+        {"a damaged entry", -7, 0, {true, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host().prefs().deleteKey(LevelProgress::kKindsMadeKey);
+        host().prefs().deleteKey(LevelProgress::kBestKindKey);
+        if (c.kindsMade != -1) {
+            host().prefs().setInt(LevelProgress::kKindsMadeKey, c.kindsMade);
+        }
+        if (c.bestKind != 0) {
+            host().prefs().setInt(LevelProgress::kBestKindKey, c.bestKind);
+        }
+        SetUp();  // the menu loads again, as it does after every level
+        press("ShowcaseButton");
+        frames(1);
+        const Color locked = showcase().lockedColor;
+        for (std::size_t i = 0; i < showcase().models.size(); ++i) {
+            Entity& model = *showcase().models[i];
+            SCOPED_TRACE(model.name());
+            for (Renderer* r : model.getComponentsInChildren<Renderer>()) {
+                const bool flat = r->drawnMaterial()->shading == "unlit" &&
+                                  r->color("_Color") == locked && r->color("_DyeColor") == locked;
+                EXPECT_EQ(flat, !c.known[i]) << r->entity().name();
+            }
+            for (Text* tag : model.getComponentsInChildren<Text>()) {
+                EXPECT_EQ(tag->text() == "?", !c.known[i]);
+            }
+            // The chosen kind's lines and toggles.
+            const std::string kind = find("ShowcaseKind")->getComponent<Text>()->text();
+            const std::string info = find("ShowcaseInfo")->getComponent<Text>()->text();
+            if (c.known[i]) {
+                EXPECT_EQ(kind, model.name());
+                EXPECT_EQ(info, showcase().kindInfo[i]);
+                EXPECT_TRUE(shown("ShowcaseRun"));
+                EXPECT_TRUE(shown("ShowcaseFire"));
+            } else {
+                EXPECT_EQ(kind, "Locked");
+                EXPECT_EQ(info, "Merge two " + showcase().models[i - 1]->name() + "s to make it");
+                EXPECT_FALSE(shown("ShowcaseRun"));
+                EXPECT_FALSE(shown("ShowcaseFire"));
+            }
+            press("ShowcaseNext");
+        }
+    }
 }
 
 }  // namespace

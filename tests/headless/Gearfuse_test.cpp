@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -242,6 +243,44 @@ TEST_F(Gearfuse, ALevelBattlePlaysTheSameOnEveryRun) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
     EXPECT_EQ(first.out, second.out);
+}
+
+// A player past the fourteenth level presses Play: the level comes from the install's seed,
+// which a headless run makes from --seed and keeps in the preference file with the progress.
+TEST_F(Gearfuse, TheLevelsPastTheFourteenthFollowTheInstallsSeed) {
+    const std::string script =
+        "{\"do\": \"pref\", \"key\": \"levelnum\", \"value\": 15}\n"
+        "{\"do\": \"pref\", \"key\": \"level\", \"value\": 15}\n"
+        "{\"do\": \"frames\", \"count\": 2}\n"
+        "{\"do\": \"press\", \"entity\": \"PlayButton\"}\n"
+        "{\"do\": \"seconds\", \"value\": 2.7}\n"
+        "{\"do\": \"dump\", \"what\": [\"prefs\"]}\n";
+    struct Played {
+        int scene;
+        int seed;
+    };
+    auto play = [&](const std::string& prefs, int seed) {
+        Outcome r =
+            gearfuse("--headless --prefs " + prefs + " --seed " + std::to_string(seed), script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        nlohmann::json d = nlohmann::json::parse(r.out);
+        EXPECT_EQ(d["prefs"]["level"], d["scene"]);
+        return Played{d["scene"].get<int>(), d["prefs"]["levelseed"].get<int>()};
+    };
+    std::set<int> scenes;
+    for (int seed = 1; seed <= 6; ++seed) {
+        const std::string prefs = dir + "/install" + std::to_string(seed) + ".json";
+        const Played first = play(prefs, seed);
+        EXPECT_EQ(first.seed, seed);
+        EXPECT_GE(first.scene, 1);
+        EXPECT_LE(first.scene, 14);
+        scenes.insert(first.scene);
+        // The same install later, whatever the run's seed: its own seed, its own level.
+        const Played again = play(prefs, 1000 + seed);
+        EXPECT_EQ(again.seed, seed);
+        EXPECT_EQ(again.scene, first.scene);
+    }
+    EXPECT_GT(scenes.size(), 1u) << "six installs all drew the same level";
 }
 
 }  // namespace
