@@ -2,6 +2,7 @@
 // class.
 #include "board/BoardTypes.h"
 
+#include "board/Robot_DropCue.h"
 #include "board/Robot_Merge.h"
 #include "board/Robot_MergeHint.h"
 #include "board/Robot_grid.h"
@@ -13,6 +14,7 @@ void registerBoardTypes(TypeRegistry& types) {
     types.add<Robot_grid>("Robot_grid");
     types.add<Robot_Merge>("Robot_Merge");
     types.add<Robot_MergeHint>("Robot_MergeHint");
+    types.add<Robot_DropCue>("Robot_DropCue");
 }
 
 }  // namespace gf
