@@ -36,7 +36,7 @@ namespace {
 constexpr int kFirstLevel = 1;
 constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
-constexpr int kWinReward = 50;
+constexpr int kWinReward = Robot_UiManager::kWinReward;
 constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
 constexpr int kMenuScene = 0;
@@ -322,6 +322,7 @@ void Robot_UiManager::RobotbonusReward() {
         return;
     }
     // The multiplier the player stopped the meter on is the one paid.
+    claimedMultiply_ = Multiply;
     if (Entity* h = handle.get()) {
         if (auto* mover = h->getComponent<HandleMover>()) {
             mover->stop();
@@ -346,7 +347,8 @@ void Robot_UiManager::payBonus() {
     }
     bonusPaid_ = true;
     // On top of the flat win reward: the two together make the reward times the multiplier.
-    const std::int64_t bonus = static_cast<std::int64_t>(kWinReward) * (std::max(Multiply, 1) - 1);
+    const int multiply = claimedMultiply_ > 0 ? claimedMultiply_ : Multiply;
+    const std::int64_t bonus = static_cast<std::int64_t>(kWinReward) * (std::max(multiply, 1) - 1);
     coins = addSaturated(coins, bonus);
     showCoins();
     host().prefs().setInt("Coin", coins);
