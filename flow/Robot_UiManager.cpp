@@ -36,7 +36,6 @@ namespace {
 constexpr int kFirstLevel = 1;
 constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
-constexpr int kWinReward = Robot_UiManager::kWinReward;
 constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
 constexpr int kMenuScene = 0;
