@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneText, ::testing::Range<std::size_t>(0, std
                          phoneName);
 
 // The values over the bar are the armies' own, rounded as the lose panel gives them, and follow a
-// tap on Add; the battle counts fighters instead.
+// tap on Add; the battle counts fighters instead, and the rank badges go with the board.
 TEST(StrengthValues, FollowTheBoardAndMakeWayForTheBattleCount) {
     TapRun run(Vec2(360, 640));
     ASSERT_TRUE(run.loadScene("scenes/01_level.json"));
@@ -146,6 +146,11 @@ TEST(StrengthValues, FollowTheBoardAndMakeWayForTheBattleCount) {
                   expected("Enemy", CombatValue::army(run.bots().enemybots)));
     };
     check();
+    bool badges = false;
+    for (const DrawnText& t : run.drawnTexts()) {
+        badges = badges || t.name == "RankBadgeText";
+    }
+    EXPECT_TRUE(badges);
     const std::string before = run.label("StrengthPlayerValue");
     run.tapButton("AddButton");
     run.frames(2);
@@ -155,6 +160,9 @@ TEST(StrengthValues, FollowTheBoardAndMakeWayForTheBattleCount) {
     run.frames(2);
     EXPECT_FALSE(run.shown("StrengthPlayerValue"));
     EXPECT_FALSE(run.shown("StrengthEnemyValue"));
+    for (const DrawnText& t : run.drawnTexts()) {
+        EXPECT_NE(t.name, "RankBadgeText") << "a rank badge in the battle";
+    }
 }
 
 }  // namespace

@@ -180,9 +180,10 @@ def rank_pips(kind, first_id, anchor_y=0, y=0):
 
 
 def rank_badge(kind, canvas_id, scale=1.0):
-    """The kind's rank as a number on a square of its accent, left of the bar. Its canvas is
-    sized for the 720 x 1280 design and scales with the screen like the rest of the UI, not with
-    distance, so the number reads on a phone however far back the fighter stands."""
+    """The kind's rank as a number on a square of its accent, left of the bar, in the build
+    phase. Its canvas is sized for the 720 x 1280 design and scales with the screen like the rest
+    of the UI, not with distance, so the number reads on a phone however far back the fighter
+    stands."""
     rank = KINDS.index(kind) + 1
     bar_half = bar_width(kind) * BAR_UNIT * scale / 2
     top = model_top(kind) * scale
@@ -190,7 +191,9 @@ def rank_badge(kind, canvas_id, scale=1.0):
         {"type": "Canvas", "renderMode": 1, "referenceResolution": [720, 1280],
          "followOffset": [-round(bar_half + BADGE_GAP, 3),
                           round(top + BAR_GAP + 0.1 * scale, 2), 0],
-         "size": [BADGE, BADGE]}],
+         "size": [BADGE, BADGE]},
+        # A build-phase aid: it goes at the attack (the battle camera frames bars, not badges).
+        {"type": "Robot_BuildOnly"}],
         "children": [
             {"id": canvas_id + 1, "name": "RankBadgeBack", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
