@@ -320,8 +320,11 @@ void Robot_UiManager::RobotbonusReward() {
         }
         return;
     }
-    // The multiplier the player stopped the meter on is the one paid.
-    claimedMultiply_ = Multiply;
+    // The multiplier the player stopped the meter on is the one paid, also when a first claim's
+    // ad was closed before its reward and the player claims again on the stopped meter.
+    if (claimedMultiply_ == 0) {
+        claimedMultiply_ = Multiply;
+    }
     if (Entity* h = handle.get()) {
         if (auto* mover = h->getComponent<HandleMover>()) {
             mover->stop();

@@ -180,6 +180,16 @@ TEST_F(ClaimBonus, TheButtonNamesWhatAClaimPaysNow) {
     press("BonusButton");
     frames(5);
     EXPECT_EQ(buttonLabel(), promised) << "the stopped meter changed the promise";
+    // The first ad is closed before its reward; the player claims again on the stopped meter.
+    ASSERT_TRUE(sim().close(kUnit));
+    sim().waitIdle();
+    frames(2);
+    ASSERT_TRUE(sim().completeLoad(kUnit)) << "no new rewarded ad was asked for";
+    sim().waitIdle();
+    frames(2);
+    EXPECT_EQ(buttonLabel(), promised);
+    press("BonusButton");
+    frames(2);
     ASSERT_TRUE(sim().reward(kUnit));
     sim().waitIdle();
     frames(1);
