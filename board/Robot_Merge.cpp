@@ -172,35 +172,60 @@ void Robot_Merge::drag() {
     const Vec3 p = cam->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPoint.z));
     Entity& fighter = *presentlift;
     fighter.setPosition(Vec3(p.x + offset.x, fighter.position().y, p.z + offset.z));
-    if (Robot_grid* below = probeTile()) {
+    Robot_grid* below = probeTile();
+    if (below != nullptr) {
         below->Robotgreenpanle();
+    }
+    showCue(below, verdictOver(below, fighter));
+}
+
+DropVerdict Robot_Merge::verdictOver(const Robot_grid* tile, const Entity& fighter) const {
+    if (tile == nullptr) {
+        return DropVerdict::None;
+    }
+    const Entity* occupant = tile->have.get();
+    // A tile still naming the lifted fighter is its own spot, not a partner to merge with.
+    if (occupant == nullptr || occupant == &fighter) {
+        return DropVerdict::Drop;
+    }
+    const std::string name = modelName(fighter);
+    if (!name.empty() && name == modelName(*occupant) && Robotgetdinoandmerge(fighter)) {
+        return DropVerdict::Merge;
+    }
+    return DropVerdict::Refuse;
+}
+
+void Robot_Merge::showCue(const Robot_grid* tile, DropVerdict verdict) const {
+    Robot_DropCue* cue = Robot_DropCue::instance.get();
+    if (cue == nullptr) {
+        return;
+    }
+    if (tile == nullptr) {
+        cue->hide();
+    } else {
+        cue->show(tile->entity(), verdict);
     }
 }
 
 void Robot_Merge::release() {
     Entity& fighter = *presentlift;
     Robot_grid* tile = probeTile();
-    Entity* occupant = tile != nullptr ? tile->have.get() : nullptr;
-    if (tile == nullptr) {
-        Robotsendbacktotile();
-    } else if (occupant == nullptr || occupant == &fighter) {
-        // A tile still naming the lifted fighter is its own spot, not a partner to merge with.
-        fighter.setPosition(tile->entity().position());
-        tile->have = fighter;
-        SoundCue::Play("drop");
-    } else {
-        const std::string name = modelName(fighter);
-        TemplateRef next;
-        if (!name.empty() && name == modelName(*occupant)) {
-            next = Robotgetdinoandmerge(fighter);
-        }
-        if (next) {
-            merge(fighter, *occupant, tile->entity(), next);
-        } else {
+    switch (verdictOver(tile, fighter)) {
+        case DropVerdict::None:
+        case DropVerdict::Refuse:
             Robotsendbacktotile();
-        }
+            break;
+        case DropVerdict::Drop:
+            fighter.setPosition(tile->entity().position());
+            tile->have = fighter;
+            SoundCue::Play("drop");
+            break;
+        case DropVerdict::Merge:
+            merge(fighter, *tile->have, tile->entity(), Robotgetdinoandmerge(fighter));
+            break;
     }
     presentlift = nullptr;
+    showCue(nullptr, DropVerdict::None);
 }
 
 void Robot_Merge::merge(Entity& lifted, Entity& occupant, const Entity& tile,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/RunEvent.h"
+#include "board/Robot_DropCue.h"
 #include "host/core/ClassSlot.h"
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
@@ -79,6 +80,10 @@ class Robot_Merge : public Component {
     void merge(Entity& lifted, Entity& occupant, const Entity& tile, const TemplateRef& next);
     // Casts straight down from the lifted fighter into `frompresent`; the tile it found, if any.
     Robot_grid* probeTile();
+    // What letting `fighter` go over `tile` does (None: no tile); the release and the drop cue
+    // both ask here, so the cue never promises what the release will not do.
+    DropVerdict verdictOver(const Robot_grid* tile, const Entity& fighter) const;
+    void showCue(const Robot_grid* tile, DropVerdict verdict) const;
 };
 
 }  // namespace gf

@@ -38,6 +38,7 @@ float smooth(float t) {
 
 void Robot_MergeHint::declare(TypeDecl<Robot_MergeHint>& d) {
     d.field("pointer", &Robot_MergeHint::pointer);
+    d.field("words", &Robot_MergeHint::words);
 }
 
 void Robot_MergeHint::onCreate() {
@@ -48,7 +49,7 @@ void Robot_MergeHint::onStart() {
     const PreferenceStore& prefs = host().prefs();
     // The player's very first level, and no merge made yet in any run.
     active_ = prefs.getInt(kDoneKey, 0) == 0 && prefs.getInt("levelnum", 1) == 1;
-    setShown(pointer, false);
+    showNothing();
     setEnabled(active_);  // nothing to do every frame in any other level
 }
 
@@ -61,7 +62,7 @@ void Robot_MergeHint::onUpdate() {
     // The hint makes way while the player moves a fighter, and goes with the board.
     const bool boardUp = surface != nullptr && surface->activeInHierarchy();
     if (!boardUp || board->presentlift) {
-        setShown(pointer, false);
+        showNothing();
         return;
     }
     time_ += host().deltaTime();
@@ -69,11 +70,17 @@ void Robot_MergeHint::onUpdate() {
     // A new round picks the pair again: the player may have moved fighters around.
     if (!from_ || !to_ || phase < host().deltaTime() / kCycleSeconds) {
         if (!findTwins()) {
-            setShown(pointer, false);
+            showNothing();
             return;
         }
     }
     place(phase);
+    setShown(words, true);
+}
+
+void Robot_MergeHint::showNothing() {
+    setShown(pointer, false);
+    setShown(words, false);
 }
 
 void Robot_MergeHint::merged() {
@@ -82,7 +89,7 @@ void Robot_MergeHint::merged() {
     }
     active_ = false;
     host().prefs().setInt(kDoneKey, 1);
-    setShown(pointer, false);
+    showNothing();
     setEnabled(false);
 }
 

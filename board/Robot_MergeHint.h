@@ -24,6 +24,9 @@ class Robot_MergeHint : public Component {
     static ClassSlot<Robot_MergeHint> instance;
 
     Ref<Entity> pointer;  // the finger, moved over the board; hidden when there is nothing to show
+    // The words, on the level's screen canvas (a fixed line under the top bar, clear of every
+    // fighter and at the UI's size); shown for as long as the hint plays, its rests included.
+    Ref<Entity> words;
 
     void onCreate() override;
     void onStart() override;
@@ -36,6 +39,7 @@ class Robot_MergeHint : public Component {
   private:
     bool findTwins();  // two player fighters of one kind that can merge; false when none
     void place(float phase);
+    void showNothing();
 
     bool active_ = false;  // a first run's first level, not yet merged
     float time_ = 0.0f;

@@ -2,6 +2,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/HandleManager.h"
+#include "flow/Robot_BonusLabel.h"
 #include "flow/Robot_CountUp.h"
 #include "flow/Robot_LevelMap.h"
 #include "flow/Robot_MenuStatus.h"
@@ -26,6 +27,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_MenuStatus>("Robot_MenuStatus");
     types.add<Robot_Notice>("Robot_Notice");
     types.add<Robot_NewRobotCard>("Robot_NewRobotCard");
+    types.add<Robot_BonusLabel>("Robot_BonusLabel");
 }
 
 }  // namespace gf

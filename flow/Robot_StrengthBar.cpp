@@ -18,6 +18,10 @@ namespace gf {
 void Robot_StrengthBar::declare(TypeDecl<Robot_StrengthBar>& d) {
     d.field("playerFill", &Robot_StrengthBar::playerFill);
     d.field("label", &Robot_StrengthBar::label);
+    d.field("playerValue", &Robot_StrengthBar::playerValue);
+    d.field("enemyValue", &Robot_StrengthBar::enemyValue);
+    d.field("playerValueText", &Robot_StrengthBar::playerValueText);
+    d.field("enemyValueText", &Robot_StrengthBar::enemyValueText);
     d.field("readyShare", &Robot_StrengthBar::readyShare);
     d.field("closeShare", &Robot_StrengthBar::closeShare);
     d.field("readyText", &Robot_StrengthBar::readyText);
@@ -55,14 +59,21 @@ void Robot_StrengthBar::onUpdate() {
     if (manager == nullptr) {
         return;
     }
-    share_ = static_cast<float>(CombatValue::playerShare(CombatValue::army(manager->playerbots),
-                                                         CombatValue::army(manager->enemybots)));
+    const double player = CombatValue::army(manager->playerbots);
+    const double enemy = CombatValue::army(manager->enemybots);
+    share_ = static_cast<float>(CombatValue::playerShare(player, enemy));
     // The attack puts the board away: from then on the bar follows the fight.
     const Robot_Merge* board = Robot_Merge::Instance.get();
     if (board != nullptr && board->gridsurface && !board->gridsurface->activeSelf()) {
+        for (const Ref<Text>& value : {playerValue, enemyValue}) {
+            if (Text* t = value.get()) {
+                t->entity().setActive(false);
+            }
+        }
         showBattle(share_, manager->playerbots.size(), manager->enemybots.size());
         return;
     }
+    showValues(player, enemy);
     if (Image* fill = playerFill.get()) {
         fill->setFillAmount(share_);
     }
@@ -77,6 +88,31 @@ void Robot_StrengthBar::onUpdate() {
             text->setText(wanted);
         }
     }
+}
+
+namespace {
+
+// A value as the player reads it: a whole number, as the lose panel gives the gap.
+std::string filled(std::string text, double value) {
+    const std::string key = "{value}";
+    const double shown = std::isfinite(value) ? std::clamp(value, 0.0, 1e9) : 0.0;
+    if (auto at = text.find(key); at != std::string::npos) {
+        text.replace(at, key.size(), std::to_string(std::lround(shown)));
+    }
+    return text;
+}
+
+void write(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.get(); t != nullptr && t->text() != text) {
+        t->setText(text);
+    }
+}
+
+}  // namespace
+
+void Robot_StrengthBar::showValues(double player, double enemy) {
+    write(playerValue, filled(playerValueText, player));
+    write(enemyValue, filled(enemyValueText, enemy));
 }
 
 void Robot_StrengthBar::showBattle(float share, std::size_t players, std::size_t enemies) {

@@ -1,7 +1,7 @@
 // The strength bar: the player's share of the two armies' values from the combat model, shown as
-// a blue part over the enemy's red. In the build phase it follows every add, buy and merge and
-// says whether the board is ready; from the attack on it follows the fight (values shrink with
-// every hit), eases as fighters fall and counts both sides instead.
+// a blue part over the enemy's red. In the build phase it follows every add, buy and merge, shows
+// both values at its ends and says whether the board is ready; from the attack on it follows the
+// fight (values shrink with every hit), eases as fighters fall and counts both sides instead.
 #pragma once
 
 #include <string>
@@ -27,6 +27,12 @@ class Robot_StrengthBar : public Component {
 
     Ref<Image> playerFill;  // fill amount: the player's share, 0..1
     Ref<Text> label;
+    // The armies' values in the build phase, over the bar's two ends; hidden in the battle,
+    // where the label counts fighters.
+    Ref<Text> playerValue;
+    Ref<Text> enemyValue;
+    std::string playerValueText = "You {value}";
+    std::string enemyValueText = "{value} Enemy";
     // From `readyShare` on the board is ready; from `closeShare` on the fight is close (the
     // shipped levels are won from a little above an even share, but not by every board there).
     float readyShare = 0.55f;
@@ -47,6 +53,7 @@ class Robot_StrengthBar : public Component {
     int counted_ = -1;       // the counts last written, player * 10000 + enemy
 
     static bool canMerge(const Robot_BotsManager& manager, const Robot_Merge& board);
+    void showValues(double player, double enemy);
     void showBattle(float share, std::size_t players, std::size_t enemies);
 };
 

@@ -40,7 +40,6 @@ namespace {
 constexpr int kFirstLevel = 1;
 constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
-constexpr int kWinReward = 50;
 constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
 // Each star's chime: shorter than the time between two stars, so none cuts the last one off.
@@ -384,7 +383,11 @@ void Robot_UiManager::RobotbonusReward() {
         }
         return;
     }
-    // The multiplier the player stopped the meter on is the one paid.
+    // The multiplier the player stopped the meter on is the one paid, also when a first claim's
+    // ad was closed before its reward and the player claims again on the stopped meter.
+    if (claimedMultiply_ == 0) {
+        claimedMultiply_ = Multiply;
+    }
     if (Entity* h = handle.get()) {
         if (auto* mover = h->getComponent<HandleMover>()) {
             mover->stop();
@@ -409,7 +412,8 @@ void Robot_UiManager::payBonus() {
     }
     bonusPaid_ = true;
     // On top of the flat win reward: the two together make the reward times the multiplier.
-    const std::int64_t bonus = static_cast<std::int64_t>(kWinReward) * (std::max(Multiply, 1) - 1);
+    const int multiply = claimedMultiply_ > 0 ? claimedMultiply_ : Multiply;
+    const std::int64_t bonus = static_cast<std::int64_t>(kWinReward) * (std::max(multiply, 1) - 1);
     coins = addSaturated(coins, bonus);
     showCoins();
     host().prefs().setInt("Coin", coins);

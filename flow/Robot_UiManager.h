@@ -81,6 +81,9 @@ class Robot_UiManager : public Component {
     void RobotbonusReward();
     void RobotDinoAdd();
 
+    // A win pays this flat; a claimed bonus makes it this times `Multiply`.
+    static constexpr int kWinReward = 50;
+
     // a + b clamped to the 32-bit range: purse, counters and price never wrap.
     static int addSaturated(int a, std::int64_t b);
 
@@ -106,6 +109,9 @@ class Robot_UiManager : public Component {
     int stars_ = 0;           // earned by the win of this play
     bool winShown_ = false;   // the win panel is up: the bonus can be claimed
     bool bonusPaid_ = false;  // a reward pays the bonus once per level play
+    // The multiplier marked when the player claimed: a zone contact still on its way from the
+    // handle's last step does not change what the button said at the tap.
+    int claimedMultiply_ = 0;
 
     bool boardHasFreeTile() const;
     void showCoins();

@@ -10,7 +10,9 @@
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/render/Camera.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "platform/web/WebLoop.h"
 
 namespace gf {
@@ -69,6 +71,10 @@ std::string WebTestHooks::probe(WebLoop& loop, const std::string& name) {
     }
     out["x"] = pixels.x / ratio;
     out["y"] = pixels.y / ratio;
+    // A label's size as drawn, in CSS pixels (world-space canvases included).
+    if (const auto* text = entity->getComponent<Text>()) {
+        out["textPixels"] = static_cast<float>(text->fontSize) * Canvas::scaleOf(*entity) / ratio;
+    }
     return out.dump();
 }
 

@@ -84,6 +84,7 @@ class TapRun : public FlowFixture {
     using FlowFixture::label;
     using FlowFixture::loadLevel;
     using FlowFixture::loadMenu;
+    using FlowFixture::loadScene;
     using FlowFixture::playerFighters;
     using FlowFixture::seconds;
     using FlowFixture::shown;
@@ -179,6 +180,35 @@ class TapRun : public FlowFixture {
             }
             frames(1);
         }
+    }
+    // The banner as a player sees it in every scene that asks for one: the network filled, and
+    // the facade's wait before it shows the banner over.
+    void showBanner() {
+        fillAds();
+        seconds(3.0);
+        fillAds();
+        ASSERT_FALSE(banners().empty()) << "no banner came";
+    }
+    // The banners on screen now (not the full-screen ads).
+    std::vector<Rect> banners() {
+        std::vector<Rect> out;
+        for (const AdOverlay& ad : ads().overlays()) {
+            if (!ad.fullScreen) {
+                out.push_back(Rect{ad.x, ad.y, ad.width, ad.height});
+            }
+        }
+        return out;
+    }
+    // Waits for the full-screen ad that the game asked for and closes it, as the player does.
+    void closeInterstitial() {
+        for (int i = 0; i < 120 && !ads().blocksInput(); ++i) {
+            ads().waitIdle();
+            frames(1);
+        }
+        ASSERT_TRUE(ads().blocksInput()) << "no interstitial came";
+        ASSERT_TRUE(ads().close());
+        ads().waitIdle();
+        frames(2);
     }
 
   private:

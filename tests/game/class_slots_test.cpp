@@ -11,6 +11,7 @@
 #include "ads/AdManager.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
+#include "board/Robot_DropCue.h"
 #include "board/Robot_Merge.h"
 #include "board/Robot_MergeHint.h"
 #include "flow/Robot_UiManager.h"
@@ -40,6 +41,7 @@ std::vector<SlotCase> everySlot() {
     return {
         slotOf("Robot_Merge::Instance", Robot_Merge::Instance),
         slotOf("Robot_MergeHint::instance", Robot_MergeHint::instance),
+        slotOf("Robot_DropCue::instance", Robot_DropCue::instance),
         slotOf("Robot_BotsManager::instance", Robot_BotsManager::instance),
         slotOf("Robot_Bots::instance", Robot_Bots::instance),
         slotOf("Robot_UiManager::Instance", Robot_UiManager::Instance),

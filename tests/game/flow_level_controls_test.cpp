@@ -2,6 +2,7 @@
 // buttons hide on a full board, the coins a win pays count up on the win panel, and "Claim
 // bonus" pays the multiplied bonus once, and only for an earned reward.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "board/Robot_Merge.h"
@@ -156,6 +157,45 @@ TEST_F(ClaimBonus, ARewardPaysTheMultipliedBonusOnceOnTopOfTheWin) {
     frames(2);
     EXPECT_EQ(ui().coins, paid);
     EXPECT_EQ(stored("Coin"), paid);
+}
+
+// While the handle runs, the button names what a claim would pay at that moment; the claim
+// pays exactly what the button said when it was pressed.
+TEST_F(ClaimBonus, TheButtonNamesWhatAClaimPaysNow) {
+    auto buttonLabel = [this] { return component<Button>("BonusButton")->label; };
+    EXPECT_EQ(buttonLabel(), "Claim bonus") << "before the handle enters a zone";
+    std::set<int> seen;
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        const int m = ui().Multiply;
+        if (m >= 2) {
+            seen.insert(m);
+            EXPECT_EQ(buttonLabel(), "Claim x" + std::to_string(m) + ": " + std::to_string(50 * m));
+        }
+    }
+    EXPECT_GE(seen.size(), 3u) << "the handle went over too few zones";
+    // The tap lands in the frame after the handle's last step: a zone it has just entered is
+    // told to the meter after the stop, and must not change what the button promised.
+    const std::string promised = buttonLabel();
+    press("BonusButton");
+    frames(5);
+    EXPECT_EQ(buttonLabel(), promised) << "the stopped meter changed the promise";
+    // The first ad is closed before its reward; the player claims again on the stopped meter.
+    ASSERT_TRUE(sim().close(kUnit));
+    sim().waitIdle();
+    frames(2);
+    ASSERT_TRUE(sim().completeLoad(kUnit)) << "no new rewarded ad was asked for";
+    sim().waitIdle();
+    frames(2);
+    EXPECT_EQ(buttonLabel(), promised);
+    press("BonusButton");
+    frames(2);
+    ASSERT_TRUE(sim().reward(kUnit));
+    sim().waitIdle();
+    frames(1);
+    const int reward = std::stoi(promised.substr(promised.find(": ") + 2));
+    EXPECT_EQ(ui().coins, 100 + reward) << promised;
+    EXPECT_EQ(stored("Coin"), 100 + reward);
 }
 
 TEST_F(ClaimBonus, NoRewardNoBonus) {

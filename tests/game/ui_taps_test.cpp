@@ -25,14 +25,17 @@ const std::set<std::string> kLevelMap = {"MapLevel1",  "MapLevel2",  "MapLevel3"
                                          "MapLevel9",  "MapLevel10", "MapLevel11", "MapLevel12",
                                          "MapLevel13", "MapLevel14", "MapEndless", "MapBackButton"};
 
+// The menu and every level ask for the banner: each row reaches its state with it on screen.
 void menu(TapRun& run) {
     ASSERT_TRUE(run.loadMenu());
     run.settle();
+    run.showBanner();
 }
 
 void level(TapRun& run, LevelOptions options) {
     ASSERT_TRUE(run.loadLevel(options));
     run.settle();
+    run.showBanner();
 }
 
 void untilShown(TapRun& run, const std::string& panel) {
@@ -92,15 +95,25 @@ std::vector<TapState> tapStates() {
              level(r, {});
          },
          {"RewardBuyButton", "AttackButton", "SettingsButton"}},
-        {"LevelBuildUnderTheBanner",
+        {"LevelBuildWithAdsRemoved",
          [](TapRun& r) {
-             level(r, {.addhowmany = 1});
+             r.host().prefs().setInt("RemoveAds", 1);
+             ASSERT_TRUE(r.loadLevel({.addhowmany = 1}));
+             r.settle();
              r.fillAds();
-             r.seconds(3.0);  // the banner is asked for a while after the network starts
-             r.fillAds();
-             ASSERT_FALSE(r.ads().overlays().empty()) << "no banner came";
+             r.seconds(3.0);
+             ASSERT_TRUE(r.banners().empty()) << "a banner with ads removed";
          },
          kLevelBuild},
+        // The shipped first level on a first run: its fighters with their bars and rank badges,
+        // and the merge hint's words.
+        {"FirstLevelFirstRun",
+         [](TapRun& r) {
+             ASSERT_TRUE(r.loadScene("scenes/01_level.json"));
+             r.settle();
+             r.showBanner();
+         },
+         {"AddButton", "AttackButton", "SettingsButton"}},
         {"Pause",
          [](TapRun& r) {
              level(r, {.addhowmany = 1});
@@ -119,6 +132,7 @@ std::vector<TapState> tapStates() {
              level(r, {});
              r.ui().startSequence(r.ui().won());
              untilShown(r, "WinPanel");
+             r.closeInterstitial();
          },
          {"BonusButton", "NextLevelButton", "WinRestartButton", "SettingsButton"}},
         {"LosePanel",
@@ -126,12 +140,12 @@ std::vector<TapState> tapStates() {
              level(r, {});
              r.ui().startSequence(r.ui().Robotfail());
              untilShown(r, "LosePanel");
+             r.closeInterstitial();
          },
          {"RetryButton", "LoseRestartButton", "SettingsButton"}},
         {"Interstitial",
          [](TapRun& r) {
              level(r, {.addhowmany = 1});
-             r.fillAds();
              AdManager::ShowInterstitial();
              r.ads().waitIdle();
              r.frames(2);
@@ -243,7 +257,15 @@ TEST_P(Taps, EverythingIsBigEnoughForAThumbAndNothingOverlaps) {
     state().reach(run);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     std::vector<DrawnButton> buttons;
+    const std::vector<Rect> banners = run.banners();
     for (const DrawnButton& b : run.drawnButtons()) {
+        // Every drawn button, tappable or not: one under the banner takes no tap, which is
+        // exactly the fault to find.
+        SCOPED_TRACE(b.name);
+        EXPECT_TRUE(onScreen(b.rect, screen()));
+        for (const Rect& banner : banners) {
+            EXPECT_FALSE(overlap(b.rect, banner)) << "under the banner";
+        }
         if (b.tappable) {
             buttons.push_back(b);
         }

@@ -372,3 +372,85 @@ test('the reset dialog answers touches where its buttons are drawn (390x844 at 3
   assert.equal((await state()).scene, 0);
   assert.ok(await shown('PlayButton'), 'the menu did not start over');
 });
+
+async function touchHold(from, to) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  await frames(2);
+  for (let i = 1; i <= 4; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / 4;
+    const y = from.y + ((to.y - from.y) * i) / 4;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await frames(1);
+  }
+}
+
+async function touchLift() {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(3);
+}
+
+// A first run on two phones, by touch: the map's Back stays clear of the banner's strip, the
+// first level's hint, rank badges and strength values read at 12 CSS px or more (the hint above
+// every fighter), and a held scout shows the drop cue on the tile under it in every look: "no"
+// over the brawler, gold over its twin, gone once the finger lifts.
+for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
+  test(`the map, the hint, the numbers and the drop cue on a ${width}x${height} phone at ${ratio}x`, async () => {
+    await open(width, height, ratio);
+    await storage('(store) => { store.clear(); }');
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.reload');
+    await firstFrame();
+    await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).time > 3",
+                       60, 'the banner');
+    await tap(await probe('MapButton'));
+    const back = await probe('MapBackButton');
+    assert.ok(!back.error && inside(back, width, height), JSON.stringify(back));
+    // The phone's banner is 50 CSS px high up to 720 tall, 90 above.
+    const strip = height <= 720 ? 50 : 90;
+    assert.ok(back.rect[1] + back.rect[3] <= height - strip, `Back under the banner: ${JSON.stringify(back)}`);
+    save(`map-${width}x${height}.png`, await page.screenshot(1 / ratio));
+    await tap(back);
+    assert.ok((await probe('MapLevel1')).error, 'Back did not close the map');
+
+    await tap(await probe('PlayButton'));
+    await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene === 1",
+                       120, 'level 1');
+    await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['HintWords'])).error",
+                       60, 'the hint');
+    const hint = await probe('HintWords');
+    assert.ok(hint.textPixels >= 12 && inside(hint, width, height), JSON.stringify(hint));
+    for (let k = 0; k < 6; ++k) {
+      const badge = await probe(`RankBadgeText#${k}`);
+      assert.ok(!badge.error && badge.textPixels >= 12 && inside(badge, width, height),
+                `badge ${k}: ${JSON.stringify(badge)}`);
+      assert.ok(hint.rect[1] + hint.rect[3] <= badge.rect[1], `the hint over a fighter: ${JSON.stringify([hint, badge])}`);
+    }
+    for (const name of ['StrengthPlayerValue', 'StrengthEnemyValue']) {
+      const value = await probe(name);
+      assert.ok(!value.error && value.textPixels >= 12 && inside(value, width, height), `${name}: ${JSON.stringify(value)}`);
+    }
+    save(`hint-${width}x${height}.png`, await page.screenshot(1 / ratio));
+
+    const scout = await probe('PlayerScout1');
+    const brawler = await probe('PlayerBrawler');
+    await touchHold(scout, brawler);
+    for (let look = 0; look < 4; ++look) {
+      assert.ok(!(await probe('DropCueRefuse')).error, `no "no" over the brawler at look ${look}`);
+      const cue = await probe('DropCue');
+      assert.ok(Math.abs(cue.x - brawler.x) < 12 && Math.abs(cue.y - brawler.y) < 12,
+                `the cue is not under the brawler: ${JSON.stringify([cue, brawler])}`);
+      await frames(1);
+    }
+    save(`cue-${width}x${height}.png`, await page.screenshot(1 / ratio));
+    await touchLift();
+    assert.ok((await probe('DropCueRefuse')).error, 'the cue stayed after the finger lifted');
+    await touchHold(await probe('PlayerScout1'), await probe('PlayerScout2'));
+    for (let look = 0; look < 3; ++look) {
+      assert.ok(!(await probe('DropCueMerge')).error, `no merge cue over the twin at look ${look}`);
+      await frames(1);
+    }
+    await touchLift();
+    await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Brawler'])).error",
+                       30, 'the merged brawler');
+  });
+}

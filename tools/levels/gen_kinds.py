@@ -19,8 +19,9 @@ TREADS = [
     ("RightTread", "box", [0.16, 0.2, 0.7], [0.3, 0.1, 0], None, "joint"),
 ]
 
-# Each kind's own accent (its trim and its rank pips), the same on both sides: the side shows in
-# the metal and the meter, the kind in the accent, the silhouette and the number of pips.
+# Each kind's own accent (its trim, its rank badge and the showcase's rank pips), the same on both
+# sides: the side shows in the metal and the meter, the kind in the accent, the silhouette and the
+# rank.
 ACCENTS = {
     "Scout": [0.55, 0.92, 0.32, 1.0], "Brawler": [1.0, 0.56, 0.16, 1.0],
     "Striker": [1.0, 0.86, 0.2, 1.0], "Crusher": [0.68, 0.42, 0.98, 1.0],
@@ -178,8 +179,42 @@ def rank_pips(kind, first_id, anchor_y=0, y=0):
         {"type": "Image", "color": ACCENTS[kind["name"]]}]} for i in range(rank)]
 
 
+def rank_badge(kind, canvas_id, scale=1.0):
+    """The kind's rank as a number on a square of its accent, left of the bar, in the build
+    phase. Its canvas is sized for the 720 x 1280 design and scales with the screen like the rest
+    of the UI, not with distance, so the number reads on a phone however far back the fighter
+    stands."""
+    rank = KINDS.index(kind) + 1
+    bar_half = bar_width(kind) * BAR_UNIT * scale / 2
+    top = model_top(kind) * scale
+    return {"id": canvas_id, "name": "RankBadge", "components": [
+        {"type": "Canvas", "renderMode": 1, "referenceResolution": [720, 1280],
+         "followOffset": [-round(bar_half + BADGE_GAP, 3),
+                          round(top + BAR_GAP + 0.1 * scale, 2), 0],
+         "size": [BADGE, BADGE]},
+        # A build-phase aid: it goes at the attack (the battle camera frames bars, not badges).
+        {"type": "Robot_BuildOnly"}],
+        "children": [
+            {"id": canvas_id + 1, "name": "RankBadgeBack", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                 "sizeDelta": [0, 0]},
+                {"type": "Image", "color": ACCENTS[kind["name"]]}]},
+            {"id": canvas_id + 2, "name": "RankBadgeText", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                 "sizeDelta": [0, 0]},
+                {"type": "Text", "text": str(rank), "fontSize": BADGE_FONT,
+                 "color": [0.06, 0.07, 0.1, 1], "alignment": 1}]}]}
+
+
+# The rank badge: design pixels (13 to 15 CSS px of number on the phones the game is tried on),
+# and world units between the bar's end and the badge's centre.
+BADGE = 38
+BADGE_FONT = 26
+BADGE_GAP = 0.24
+
+
 def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
-    # Rank pips in the kind's accent on top, the bar under them.
+    # The bar alone: the rank is on its own badge beside it.
     back = {"id": meter_id - 1, "name": "MeterBack", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Image", "color": [0.1, 0.1, 0.12, 0.85]}]}
@@ -193,7 +228,7 @@ def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
         {"type": "Canvas", "renderMode": 1, "worldScale": round(BAR_UNIT * scale, 4),
          "followOffset": [0, round(top + BAR_GAP + 0.1 * scale, 2), 0],
          "size": [bar_width(kind), 20]}],
-        "children": [back, meter] + rank_pips(kind, 110)}
+        "children": [back, meter]}
 
 
 def fighter(kind, side, boss=False):
@@ -215,7 +250,7 @@ def fighter(kind, side, boss=False):
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
         "children": [{"id": 2, "name": "Model", "children": [rig]},
-                     meter_canvas(kind, 99, 101, grow)],
+                     meter_canvas(kind, 99, 101, grow), rank_badge(kind, 120, grow)],
     }
 
 

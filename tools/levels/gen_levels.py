@@ -22,7 +22,7 @@ SCENES = pathlib.Path("assets/scenes")
 KINDS = [k["name"] for k in gen_kinds.KINDS]
 VALUE = {k["name"]: gen_kinds.value(k) for k in gen_kinds.KINDS}
 TOP = {k["name"]: gen_kinds.model_top(k) + gen_kinds.BAR_GAP + 0.2
-       for k in gen_kinds.KINDS}  # the rank pips' top
+       for k in gen_kinds.KINDS}  # the bar's top
 S, B, R, C, W, T = KINDS  # Scout, Brawler, Striker, Crusher, Warden, Titan
 
 # Tiles in child order: the front row (nearest the enemy) first, left to right.
