@@ -50,6 +50,11 @@ function firstFrame() {
                       /could not start/);
 }
 
+async function tapCentre(name) {
+  const [x, y, w, h] = (await probe(name)).rect;
+  await tap({ x: x + w / 2, y: y + h / 2 });
+}
+
 async function tap(at) {
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
   await frames(2);
@@ -371,4 +376,89 @@ test('the reset dialog answers touches where its buttons are drawn (390x844 at 3
   await frames(3);
   assert.equal((await state()).scene, 0);
   assert.ok(await shown('PlayButton'), 'the menu did not start over');
+});
+
+// The renderer main thread's task that ran each animation frame while the game ran `count` more
+// frames, from a DevTools trace: its wall time and the thread's own CPU time in it (ms).
+async function frameTasks(count) {
+  const events = [];
+  const complete = new Promise((resolve) => browser.on((m) => {
+    if (m.sessionId !== page.sessionId) return;
+    if (m.method === 'Tracing.dataCollected') events.push(...m.params.value);
+    if (m.method === 'Tracing.tracingComplete') resolve();
+  }));
+  await page.send('Tracing.start', {
+    transferMode: 'ReportEvents',
+    traceConfig: { includedCategories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel'] },
+  });
+  await frames(count);
+  await page.send('Tracing.end');
+  await complete;
+  const thread = (e) => `${e.pid}:${e.tid}`;
+  const fires = new Map();  // the game's thread is the one that ran the animation frames
+  for (const e of events) {
+    if (e.ph === 'X' && e.name === 'FireAnimationFrame') fires.set(thread(e), [...(fires.get(thread(e)) || []), e]);
+  }
+  const [main, frameFires] = [...fires.entries()].sort((a, b) => b[1].length - a[1].length)[0];
+  // Tasks nest (a scheduler's task inside the message loop's): the outermost ones are the thread's.
+  const tasks = events.filter((e) => e.ph === 'X' && thread(e) === main &&
+                                     (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask'))
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const outer = [];
+  for (const t of tasks) if (!outer.length || t.ts >= outer.at(-1).ts + outer.at(-1).dur) outer.push(t);
+  return frameFires.map((f) => outer.find((t) => t.ts <= f.ts && f.ts < t.ts + t.dur))
+    .filter(Boolean).map((t) => ({ wall: t.dur / 1000, cpu: (t.tdur ?? t.dur) / 1000 }));
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+// Every WebGL call that answers from the GPU's side: in Chromium each one waits for the GPU process
+// to finish what was sent before it. (isContextLost is answered in the page and is not here.)
+const glReads = ['getParameter', 'getError', 'isEnabled', 'readPixels', 'getBufferSubData',
+  'getProgramParameter', 'getShaderParameter', 'getShaderInfoLog', 'getProgramInfoLog',
+  'getUniformLocation', 'getActiveUniform', 'getAttribLocation', 'getUniform',
+  'checkFramebufferStatus', 'getFramebufferAttachmentParameter', 'getRenderbufferParameter',
+  'getTexParameter', 'getVertexAttrib', 'getIndexedParameter', 'getSyncParameter',
+  'clientWaitSync', 'getQueryParameter', 'getQuery', 'getBufferParameter',
+  'getInternalformatParameter', 'getSamplerParameter', 'getTransformFeedbackVarying',
+  'getActiveUniforms', 'getActiveUniformBlockParameter', 'getUniformBlockIndex', 'getFragDataLocation'];
+
+test('after its first frame the game reads nothing back from WebGL, and a battle costs the main thread at most 4 ms a frame (16 ms at 4x CPU throttling)', async () => {
+  // Counted from when the first frame has been drawn (the loading screen hides at its end).
+  const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `window.gearfuseGlReads = {};
+      for (const name of ${JSON.stringify(glReads)}) {
+        const real = WebGL2RenderingContext.prototype[name];
+        WebGL2RenderingContext.prototype[name] = function (...args) {
+          if (document.getElementById('loading')?.hidden) {
+            window.gearfuseGlReads[name] = (window.gearfuseGlReads[name] || 0) + 1;
+          }
+          return real.apply(this, args);
+        };
+      }`,
+  });
+  try {
+    await open(390, 844, 3, '?scene=1');
+    await frames(10);
+    await tapCentre('AttackButton');
+    await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Arena'])).error",
+                       30, 'the arena floor');
+    const costs = {};
+    for (const rate of [1, 4]) {
+      await page.send('Emulation.setCPUThrottlingRate', { rate });
+      await frames(5);
+      const tasks = await frameTasks(60);
+      costs[rate] = { cpu: median(tasks.map((t) => t.cpu)), wall: median(tasks.map((t) => t.wall)) };
+      console.log(`web: a battle frame at ${rate}x CPU: main thread ${costs[rate].cpu.toFixed(2)} ms ` +
+                  `of CPU, ${costs[rate].wall.toFixed(2)} ms of wall time (medians of ${tasks.length} frames)`);
+    }
+    assert.ok(!(await probe('Arena')).error, 'the battle ended before it was measured');
+    assert.deepEqual(await page.evaluate('window.gearfuseGlReads'), {}, 'GL reads after the first frame');
+    // The thread's own time: a machine busy with other work stretches the wall time, not this.
+    assert.ok(costs[1].cpu <= 4, `${costs[1].cpu} ms a frame at 1x`);
+    assert.ok(costs[4].cpu <= 16, `${costs[4].cpu} ms a frame at 4x`);
+  } finally {
+    await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
 });
