@@ -107,6 +107,11 @@ function save(name, png) {
   writeFileSync(join(shots, name), png);
 }
 
+// The drawing buffer's size for a canvas of `width` x `height` CSS pixels at the page's scale.
+function drawn(s, width, height) {
+  return [Math.floor(width * s.drawingScale), Math.floor(height * s.drawingScale)];
+}
+
 // The point, or the whole widget when the probe has its rectangle, lies on the page.
 function inside(probed, width, height) {
   const [x, y, w, h] = probed.rect || [probed.x, probed.y, 0, 0];
@@ -227,7 +232,10 @@ test('a hidden tab pauses the game and its sound', async () => {
 test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1', async () => {
   await open(390, 844, 3, '?scene=1');
   await frames(5);
-  assert.deepEqual((await state()).screen, [1170, 2532], 'the canvas does not follow the pixel ratio');
+  // However slowly this machine draws (the scale follows it), the canvas is drawn at 1x to 2x.
+  const s = await state();
+  assert.ok(s.drawingScale >= 1 && s.drawingScale <= 2, `drawing scale ${s.drawingScale}`);
+  assert.deepEqual(s.screen, drawn(s, 390, 844), 'the canvas does not follow the drawing scale');
   for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'SettingsButton', 'AddButton',
                       'AttackButton', 'Tile0', 'Tile11']) {
     const at = await probe(name);
@@ -459,6 +467,45 @@ test('after its first frame the game reads nothing back from WebGL, and a battle
     assert.ok(costs[4].cpu <= 16, `${costs[4].cpu} ms a frame at 4x`);
   } finally {
     await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
+});
+
+test('the drawing buffer is at most 2x, lowers while frames come slowly and comes back once they are quick, with the UI the same size on the page', async () => {
+  // The page's clock, run by the test: each animation frame comes `gearfuseFrameMs` after the last.
+  const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `(() => {
+      let now = 0;
+      window.gearfuseFrameMs = 1000 / 60;
+      const next = window.requestAnimationFrame.bind(window);
+      performance.now = () => now;
+      window.requestAnimationFrame = (run) => next(() => { now += window.gearfuseFrameMs; run(now); });
+    })()`,
+  });
+  const scaleIs = (value, what) => page.waitFor(
+    `JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).drawingScale === ${value}`, 120, what);
+  try {
+    await open(390, 844, 3, '?scene=1');
+    await scaleIs(2, 'the scale of 2');
+    const quick = await state();
+    assert.deepEqual(quick.screen, [780, 1688], 'a 3x phone is drawn at 2x');
+    const attack = (await probe('AttackButton')).rect;
+
+    await page.evaluate('window.gearfuseFrameMs = 50; true');
+    await scaleIs(1, 'the scale to come down to 1');
+    await frames(2);
+    assert.deepEqual((await state()).screen, [390, 844], 'slow frames are drawn at the CSS size');
+    const lowered = (await probe('AttackButton')).rect;
+    attack.forEach((v, i) => assert.ok(Math.abs(v - lowered[i]) <= 1,
+                                       `the attack button moved: ${attack} at 2x, ${lowered} at 1x`));
+    await frames(90);
+    assert.equal((await state()).drawingScale, 1, 'never below the CSS size');
+
+    await page.evaluate('window.gearfuseFrameMs = 1000 / 60; true');
+    await scaleIs(2, 'the scale to come back to 2');
+    await frames(2);
+    assert.deepEqual((await state()).screen, [780, 1688]);
+  } finally {
     await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
   }
 });
