@@ -445,8 +445,11 @@ test('after its first frame the game reads nothing back from WebGL, and a battle
         };
       }`,
   });
+  // Level 3's battle is the campaign's longest (about 15 s unmerged): both rows stay on the field
+  // through the measurement even where frames come slowly and each steps 0.1 s.
+  const standing = async (names) => (await Promise.all(names.map(probe))).filter((at) => !at.error).length;
   try {
-    await open(390, 844, 3, '?scene=1');
+    await open(390, 844, 3, '?scene=3');
     await frames(10);
     await tapCentre('AttackButton');
     await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Arena'])).error",
@@ -460,7 +463,9 @@ test('after its first frame the game reads nothing back from WebGL, and a battle
       console.log(`web: a battle frame at ${rate}x CPU: main thread ${costs[rate].cpu.toFixed(2)} ms ` +
                   `of CPU, ${costs[rate].wall.toFixed(2)} ms of wall time (medians of ${tasks.length} frames)`);
     }
-    assert.ok(!(await probe('Arena')).error, 'the battle ended before it was measured');
+    assert.ok(await standing(['PlayerBrawler1', 'PlayerBrawler2', 'PlayerScout1', 'PlayerScout2']) > 0 &&
+              await standing(['EnemyBrawler', ...[1, 2, 3, 4, 5].map((n) => `EnemyScout${n}`)]) > 0,
+              'the battle ended before it was measured');
     assert.deepEqual(await page.evaluate('window.gearfuseGlReads'), {}, 'GL reads after the first frame');
     // The thread's own time: a machine busy with other work stretches the wall time, not this.
     assert.ok(costs[1].cpu <= 4, `${costs[1].cpu} ms a frame at 1x`);
@@ -471,7 +476,7 @@ test('after its first frame the game reads nothing back from WebGL, and a battle
   }
 });
 
-test('the drawing buffer is at most 2x, lowers while frames come slowly and comes back once they are quick, with the UI the same size on the page', async () => {
+test('the drawing buffer is at most 2x, lowers while frames come slowly and comes back once they are quick, with the UI the same size on the page and a held tap kept', async () => {
   // The page's clock, run by the test: each animation frame comes `gearfuseFrameMs` after the last.
   const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', {
     source: `(() => {
@@ -505,6 +510,17 @@ test('the drawing buffer is at most 2x, lowers while frames come slowly and come
     await scaleIs(2, 'the scale to come back to 2');
     await frames(2);
     assert.deepEqual((await state()).screen, [780, 1688]);
+
+    // A finger held on Attack while the scale changes under it still taps it when it lifts.
+    const [x, y, w, h] = (await probe('AttackButton')).rect;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x + w / 2, y: y + h / 2 }] });
+    await frames(2);
+    await page.evaluate('window.gearfuseFrameMs = 50; true');
+    await scaleIs(1.75, 'the scale to come down a step');
+    await frames(2);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Arena'])).error",
+                       30, 'the battle that the tap on Attack starts');
   } finally {
     await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
   }
