@@ -6,6 +6,7 @@
 #include "flow/Robot_LevelMap.h"
 #include "flow/Robot_MenuStatus.h"
 #include "flow/Robot_Notice.h"
+#include "flow/Robot_SaveNotice.h"
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
@@ -24,6 +25,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_LevelMap>("Robot_LevelMap");
     types.add<Robot_MenuStatus>("Robot_MenuStatus");
     types.add<Robot_Notice>("Robot_Notice");
+    types.add<Robot_SaveNotice>("Robot_SaveNotice");
 }
 
 }  // namespace gf
