@@ -4,6 +4,10 @@
 // screen, played on in memory and never written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,7 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
     const std::string unread =
         "Saved progress could not be read: the disk reported an error. It is kept as it is; this "
         "game is not saved.";
+    const std::string inUse = "Another Gearfuse game is using this save. This game is not saved.";
     const struct {
         const char* what;
         const char* at;
@@ -59,6 +64,8 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
         {"a full disk that clears", "write", ENOSPC, 1,
          notice(full) + tap("SoundButton") + notice(""), 0, "{\"Coin\":900,\"Sound\":1}\n"},
         {"a file that cannot be read", "open", EIO, -1, notice(unread), 2, R"({"Coin": 900})"},
+        // Another game holds the file's lock, as a running game does (tests/headless runs two).
+        {"a file another game is using", "", 0, -1, notice(inUse), 2, R"({"Coin": 900})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,14 +76,25 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
         writeFile(script,
                   "{\"do\": \"resize\", \"width\": 390, \"height\": 844}\n"
                   "{\"do\": \"frames\", \"count\": 5}\n" +
-                      (std::string(c.at) == "open" ? notice(unread) : notice("")) +
+                      (std::string(c.at) == "open" ? notice(unread)
+                       : *c.at == '\0'             ? notice(inUse)
+                                                   : notice("")) +
                       tap("SettingsButton") + tap("SoundButton") + c.then +
                       "{\"do\": \"screenshot\", \"file\": \"" + shot + "\"}\n");
         std::string env = "GEARFUSE_FAULT_PATH=" + prefs + " GEARFUSE_FAULT_AT=" + c.at +
                           " GEARFUSE_FAULT_ERRNO=" + std::to_string(c.error) +
                           (c.times >= 0 ? " GEARFUSE_FAULT_TIMES=" + std::to_string(c.times) : "") +
                           " LD_PRELOAD=" GEARFUSE_IO_FAULTS;
+        int held = -1;
+        if (*c.at == '\0') {
+            env.clear();
+            held = ::open((prefs + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
         RunResult run = runGame("--ads none --script " + script, true, prefs, env);
+        if (held >= 0) {
+            ::close(held);
+        }
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.status != 0) {
             EXPECT_NE(run.err.find("gearfuse: progress not saved in " + prefs), std::string::npos)
