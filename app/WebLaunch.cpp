@@ -34,7 +34,7 @@ int runWeb(const AppOptions& options) {
     if (gearfuse_prefs_unread(unread, sizeof unread) > 0) {
         game.host->prefs().markUnread(
             std::string("the browser's storage could not be read (") + unread + ")",
-            "the browser's storage could not be read");
+            "the browser's storage is not available");
         game.host->log().warning(
             "prefs: the browser's storage could not be read; it is left as it is and this game "
             "plays on without saving");

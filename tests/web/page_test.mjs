@@ -286,7 +286,7 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
     { what: 'contents as a plain array of bytes', record: file(`Array.from(${text('{"Coin": 43}')})`),
       coin: 43, copy: true, kept: true },
     { what: 'contents as a Blob', record: file(`new Blob(['{"Coin": 42}'])`), coin: 42, copy: true, kept: true },
-    { what: 'contents as 16-bit words', record: file(`new Uint16Array(${text('{"Coin": 41} ')}.buffer)`),
+    { what: 'contents as 16-bit words', record: file(`new Uint16Array(${text('{"Coin": 41}')}.buffer)`),
       coin: 41, copy: true, kept: true },
     { what: 'marked as a folder', record: '{ timestamp: new Date(), mode: 0o40755 }', coin: undefined,
       copy: true, kept: true },
@@ -431,22 +431,26 @@ test('stray records in the browser\'s storage are mended once and the progress i
 // without ever copying its folder over it. A copy that fails (a full storage) is shown with its
 // cause, and the next try (the tab hidden) that works takes the notice away.
 test('the browser\'s storage that cannot be read or written is shown on screen and never lost', async () => {
-  await open(720, 1280, 1);
+  // The game keeps its database open: the version change and the deletion below wait for a
+  // page of the site without the game.
+  const withoutGame = async () => {
+    await page.send('Page.navigate', { url: url + 'page.js' });
+    await page.waitFor("typeof Module === 'undefined' && document.readyState === 'complete'", 30,
+                       'a page of the site without the game');
+  };
+  await withoutGame();
   const good = `{ timestamp: new Date(), mode: 0o100600, contents: new TextEncoder().encode('{"Coin": 23}') }`;
   await storage(`(store) => { store.clear(); store.put(${good}, '/prefs/prefs.json'); }`);
-
   // A database of a version the file system does not open: it cannot be read.
   await page.evaluate(`new Promise((resolve, reject) => {
     const up = indexedDB.open('/prefs', 22);
     up.onsuccess = () => { up.result.close(); resolve(true); };
-    up.onerror = () => reject(String(up.error));
+    up.onerror = up.onblocked = () => reject(String(up.error || 'blocked'));
   })`);
-  await page.evaluate('window.gearfuseLeft = true');
-  await page.send('Page.reload');
-  await firstFrame();
+  await open(720, 1280, 1);
   const unread = await state();
   assert.equal(unread.prefsTrouble.trouble, 'unread');
-  assert.equal(unread.prefsTrouble.cause, 'the browser\'s storage could not be read');
+  assert.equal(unread.prefsTrouble.cause, 'the browser\'s storage is not available');
   assert.ok(!(await probe('SaveNoticeText')).error, 'no notice on screen');
   save('save-notice-unread-720x1280.png', await page.screenshot(1 / 2));
   await tap(await probe('PlayButton'));  // play stores the level
@@ -462,8 +466,12 @@ test('the browser\'s storage that cannot be read or written is shown on screen a
   assert.equal(kept, '{"Coin": 23}', 'the storage was written over');
 
   // Back to the file system's own version: read again, then a copy that fails.
-  await page.evaluate(`new Promise((resolve) => {
-    const d = indexedDB.deleteDatabase('/prefs'); d.onsuccess = d.onerror = () => resolve(true); })`);
+  await withoutGame();
+  await page.evaluate(`new Promise((resolve, reject) => {
+    const d = indexedDB.deleteDatabase('/prefs');
+    d.onsuccess = () => resolve(true);
+    d.onerror = d.onblocked = () => reject(String(d.error || 'blocked'));
+  })`);
   await open(720, 1280, 1);
   await page.evaluate(`window.gearfusePut = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function () { throw new DOMException('no room', 'QuotaExceededError'); }; true`);
