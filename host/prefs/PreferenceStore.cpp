@@ -317,8 +317,11 @@ void PreferenceStore::lock() {
         ::close(fd);
         return;
     }
-    if (writable) {
-        // Only the second game's message names the process: the lock holds without it.
+    // Only the second game's message names the process: the lock holds without it. A file of
+    // that name that holds anything but a process id is someone's own, and is not written.
+    std::string held;
+    if (writable && readAll(fd, held, 32) && held.size() <= 32 &&
+        held.find_first_not_of("0123456789\n") == std::string::npos) {
         std::string pid = std::to_string(::getpid()) + "\n";
         [[maybe_unused]] bool named =
             ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;

@@ -669,6 +669,17 @@ TEST_F(Prefs, ASecondStoreOnAHeldFileReadsItAndNeverWritesIt) {
     EXPECT_EQ(read(file), "{\"Coin\":60,\"level\":2}\n");
 }
 
+// The lock file's name may be taken by a file of the player's own: it locks all the same, and
+// is never written over.
+TEST_F(Prefs, AFileOfTheLockFilesNameIsNeverWrittenOver) {
+    fs::create_directories(dir + "/sub");
+    std::ofstream(file + ".lock") << "my own notes";
+    PreferenceStore first(log, file);
+    ASSERT_TRUE(first.setInt("Coin", 60));
+    EXPECT_EQ(read(file + ".lock"), "my own notes");
+    EXPECT_EQ(PreferenceStore(log, file).inUseBy(), "another Gearfuse game");
+}
+
 // A failed save names its cause for the player's notice, keeps the value, and the next save or
 // the end of the run (flush) tries again; a link's missing folder is never made.
 TEST_F(Prefs, AFailedSaveNamesItsCauseAndIsTriedAgain) {
