@@ -102,7 +102,8 @@ int runDesktop(const AppOptions& options) {
     if (status != 0) {
         return status;
     }
-    return game.backend->run();
+    status = game.backend->run();
+    return finishPrefs(*game.host, status);
 }
 
 }  // namespace gf

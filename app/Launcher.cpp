@@ -12,6 +12,7 @@
 #include "app/GameTypes.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
+#include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/scene/RunWide.h"
@@ -67,16 +68,53 @@ std::string defaultPrefsPath() {
 }
 
 bool prefsRefused(Host& host, const AppOptions& options) {
-    if (!host.prefs().refused()) {
+    const PreferenceStore& prefs = host.prefs();
+    if (prefs.refused()) {
+        std::cerr << "gearfuse: " << shownText(prefs.refusal()) << "; it was left as it is. "
+                  << (options.browserStorage
+                          ? "The browser's storage for this page holds something the game cannot "
+                            "use: clearing this site's data in the browser's settings starts "
+                            "afresh."
+                          : "Give --prefs a regular file, or :memory:.")
+                  << std::endl;
+        return true;
+    }
+    std::string why;
+    if (prefs.trouble() == PreferenceStore::Trouble::unread) {
+        why = prefs.unreadable() + "; it was left as it is";
+    } else if (prefs.trouble() == PreferenceStore::Trouble::inUse) {
+        why = "preference file " + prefs.file() + " is in use by " + prefs.inUseBy() +
+              "; it was left as it is";
+    } else {
         return false;
     }
-    std::cerr << "gearfuse: " << host.prefs().refusal() << "; it was left as it is. "
-              << (options.browserStorage
-                      ? "The browser's storage for this page holds something the game cannot "
-                        "use: clearing this site's data in the browser's settings starts afresh."
-                      : "Give --prefs a regular file, or :memory:.")
+    if (options.headless) {
+        std::cerr << "gearfuse: " << shownText(why) << ". "
+                  << (prefs.trouble() == PreferenceStore::Trouble::unread
+                          ? "Run again once it can be read, or give --prefs another file."
+                          : "Let that game end first, or give --prefs another file.")
+                  << std::endl;
+        return true;
+    }
+    host.log().warning("prefs: " + why + "; this game plays on without saving");
+    return false;
+}
+
+int finishPrefs(Host& host, int status) {
+    PreferenceStore& prefs = host.prefs();
+    // A run that failed has said why already; the last try to save goes ahead all the same.
+    if (prefs.flush() || status != 0) {
+        return status;
+    }
+    std::string keys;
+    for (const auto& [key, value] : prefs.unsaved()) {
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    std::cerr << "gearfuse: progress not saved in " << shownText(prefs.file()) << " ("
+              << shownText(prefs.saveError()) << "): " << shownText(keys)
+              << (keys.find(',') == std::string::npos ? " was" : " were") << " held in memory only"
               << std::endl;
-    return true;
+    return status == 0 ? kUsageError : status;
 }
 
 void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver) {
@@ -161,6 +199,7 @@ int runHeadless(const AppOptions& options) {
         }
         status = driver.run(script, options.script);
     }
+    status = finishPrefs(host, status);
     // Every dump was flushed as it was written; the file's close can still fail (a full disk
     // reports it there on some file systems): output that was lost is no success.
     if (dumpFile.is_open()) {

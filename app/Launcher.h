@@ -24,10 +24,16 @@ void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver);
 // Makes the run-wide entities of assets/run.json (sound manager, win burst) before the first
 // scene, so that any first scene has them; a damaged run file is logged and play goes on.
 void spawnRunServices(Host& host);
-// True when the host's preference store refused its path (a folder, a FIFO, a device...); says
-// why on standard error, and what to do: in the page, of the browser's storage, not of flags. The
-// run then stops with the usage status, having touched nothing.
+// True when the run must stop on its preference file, with the usage status, having touched
+// nothing: a path the store refused (a folder, a FIFO, a device...), and for a headless run also a
+// file that could not be read or that another game is using. Says why on standard error, and what
+// to do: in the page, of the browser's storage, not of flags. A window or a page plays on from
+// the defaults without saving in the last two cases: the log says so here, the screen by the
+// save notice.
 bool prefsRefused(Host& host, const AppOptions& options);
+// The end of a run: saves what is held in memory only, once more. Returns `status`, or the usage
+// status with a message naming what was not saved when the last save failed.
+int finishPrefs(Host& host, int status);
 // Runs the game headless under the script driver; returns the exit status.
 int runHeadless(const AppOptions& options);
 

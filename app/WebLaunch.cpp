@@ -7,9 +7,16 @@
 
 #include "app/DesktopLaunch.h"
 #include "host/core/Host.h"
+#include "host/core/Log.h"
+#include "host/prefs/PreferenceStore.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebLoop.h"
+
+extern "C" {
+// library_gearfuse.js
+int gearfuse_prefs_unread(char* buffer, int size);
+}
 
 namespace gf {
 
@@ -22,6 +29,15 @@ int runWeb(const AppOptions& options) {
     if (status != 0) {
         emscripten_force_exit(status);  // the page's onExit tells the player
         return status;
+    }
+    char unread[512] = {};
+    if (gearfuse_prefs_unread(unread, sizeof unread) > 0) {
+        game.host->prefs().markUnread(
+            std::string("the browser's storage could not be read (") + unread + ")",
+            "the browser's storage is not available");
+        game.host->log().warning(
+            "prefs: the browser's storage could not be read; it is left as it is and this game "
+            "plays on without saving");
     }
     game.host->addService(std::make_unique<WebHaptics>());
     WebLoop::start(std::move(game.host), std::move(game.backend));

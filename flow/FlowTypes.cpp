@@ -8,6 +8,7 @@
 #include "flow/Robot_MenuStatus.h"
 #include "flow/Robot_NewRobotCard.h"
 #include "flow/Robot_Notice.h"
+#include "flow/Robot_SaveNotice.h"
 #include "flow/Robot_Settings.h"
 #include "flow/Robot_StrengthBar.h"
 #include "flow/Robot_UiManager.h"
@@ -28,6 +29,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<Robot_Notice>("Robot_Notice");
     types.add<Robot_NewRobotCard>("Robot_NewRobotCard");
     types.add<Robot_BonusLabel>("Robot_BonusLabel");
+    types.add<Robot_SaveNotice>("Robot_SaveNotice");
 }
 
 }  // namespace gf

@@ -6,8 +6,61 @@
 
 namespace gf {
 
+namespace {
+
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not one (an overlong
+// form, a surrogate, past U+10FFFF, cut short).
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = length > 1 ? byte(at + 1) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text, std::size_t most) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size() && out.size() < most) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        std::size_t length = utf8Length(text, at);
+        if (length == 0 || c == 0x7F || (c < 0x20 && c != '\n' && c != '\t')) {
+            static const char* digits = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 0xF];
+            at += 1;
+            continue;
+        }
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    if (at < text.size()) {
+        out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    }
+    return out;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
-    std::string text(line);
+    std::string text = shownText(line);
     std::lock_guard lock(mutex_);
     if (echo_) {
         const char* prefix = level == LogLevel::Info      ? ""

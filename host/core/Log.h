@@ -33,6 +33,11 @@ class Log {
     bool echo_ = true;
 };
 
+// Text from outside (a path, a key, a script line) as a message may show it: bytes that are not
+// UTF-8 and control characters but the line break and the tab as \xNN, and at most `most` bytes of
+// it, cut at a character and marked ("... (104857 bytes in all)"). Every log line goes through it.
+std::string shownText(std::string_view text, std::size_t most = 2000);
+
 // Collects every line written while it lives; for tests and the driver's dumps.
 class LogCapture {
   public:

@@ -2,11 +2,13 @@
 // (temporary file in the same folder, fsync, rename, fsync of the folder), so that a crash or a
 // kill at any moment leaves either the old or the new file, never a torn or empty one.
 //
-// Index: helpers | open (open, removeLeftovers) | load (load, loadText, setAside) | damaged copies
-//        (nextCopyName, keepOriginal) | values | writing (endBatch, save, persist, writeFile, fail)
+// Index: helpers | open (open, lock, removeLeftovers) | load (load, loadText, setAside) | damaged
+//        copies (nextCopyName, keepOriginal) | values | writing (endBatch, save, persist,
+//        writeFile, fail) | trouble (flush, the page's copy)
 #include "host/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +35,44 @@ constexpr int kMostLinks = 40;          // as the kernel's own limit on a chain 
 constexpr std::size_t kMostNamed = 10;  // dropped entries named in one warning
 constexpr const char* kTempInfix = ".tmp-";
 constexpr const char* kCopyInfix = ".damaged-";
+constexpr const char* kLockSuffix = ".lock";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
 std::string lastError() {
     return std::strerror(errno);
+}
+
+// What went wrong, in a player's words: the notice on screen names it.
+std::string causeOf(int error, bool reading) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EFBIG:
+            return "the file may not grow that large here";
+        case EROFS:
+            return "the disk is read-only";
+        case EACCES:
+        case EPERM:
+            return reading ? "this user may not read it" : "this user may not write there";
+        case EIO:
+            return "the disk reported an error";
+        case EMFILE:
+        case ENFILE:
+            return "too many files are open";
+        case ENOMEM:
+            return "the system is out of memory";
+        case ENOENT:
+        case ENOTDIR:
+            return "its folder does not exist";
+        default: {
+            std::string text = std::strerror(error);
+            if (!text.empty()) {
+                text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+            }
+            return text;
+        }
+    }
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -190,6 +226,12 @@ PreferenceStore::PreferenceStore(Log& log, std::string path) : log_(log), path_(
     saved_ = values_;
 }
 
+PreferenceStore::~PreferenceStore() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // the lock goes with the handle; the lock file stays for the next run
+    }
+}
+
 void PreferenceStore::probe(const char* step) const {
     if (probe_) {
         probe_(step);
@@ -209,11 +251,17 @@ void PreferenceStore::open() {
     }
     struct stat st {};
     if (::stat(file_.c_str(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            refusal_ = "cannot look at the preference file " + shown + " (" + lastError() + ")";
+        int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            leaveUnread(
+                "cannot look at the preference file " + shown + " (" + std::strerror(error) + ")",
+                error);
             return;
         }
-        removeLeftovers();
+        lock();  // a first run may have no folder yet: then the first save takes the lock
+        if (lockFd_ >= 0) {
+            removeLeftovers();
+        }
         return;  // first run: defaults
     }
     if (!S_ISREG(st.st_mode)) {
@@ -221,8 +269,74 @@ void PreferenceStore::open() {
             "preference file " + shown + " is " + kindOf(st.st_mode) + ", not a regular file";
         return;
     }
-    removeLeftovers();
+    lock();
+    // Temporaries are another game's while it holds the lock: they go only under our own.
+    if (lockFd_ >= 0) {
+        removeLeftovers();
+    }
     load();
+}
+
+// One game saves to a file at a time: an advisory lock on NAME.lock beside it, held for the
+// store's life (the kernel drops it when the process ends, however it ends). A second game on the
+// same file reads it and never writes it. The lock file holds the holder's process id, for the
+// second game's message. Where no lock file can be made there is no saving either (the folder is
+// missing or not this user's), so the store goes on without one.
+void PreferenceStore::lock() {
+    if (lockFd_ >= 0 || trouble_ == Trouble::inUse) {
+        return;
+    }
+    std::string name = file_ + kLockSuffix;
+    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    bool writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(name.c_str(), O_RDONLY | flags);  // another user's lock file locks as well
+    }
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return;
+    }
+    if (fd < 0) {
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            std::string holder;
+            readAll(fd, holder, 32);
+            holder.erase(std::find_if(holder.begin(), holder.end(),
+                                      [](char c) {
+                                          return std::isdigit(static_cast<unsigned char>(c)) == 0;
+                                      }),
+                         holder.end());
+            inUseBy_ = "another Gearfuse game" +
+                       (holder.empty() || holder.size() > 10 ? "" : " (process " + holder + ")");
+            setTrouble(Trouble::inUse, "another Gearfuse game is using this save");
+        }
+        ::close(fd);
+        return;
+    }
+    // Only the second game's message names the process: the lock holds without it. A file of
+    // that name that holds anything but a process id is someone's own, and is not written.
+    std::string held;
+    if (writable && readAll(fd, held, 32) && held.size() <= 32 &&
+        held.find_first_not_of("0123456789\n") == std::string::npos) {
+        std::string pid = std::to_string(::getpid()) + "\n";
+        [[maybe_unused]] bool named =
+            ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
+    }
+    lockFd_ = fd;
+}
+
+// The file is there but could not be read (an I/O error, no permission, no handles left): that
+// says nothing about its contents, so it is neither set aside nor ever written over. The run
+// plays on from the defaults, in memory; the launchers say so.
+void PreferenceStore::leaveUnread(const std::string& why, int error) {
+    unreadable_ = why;
+    values_.clear();
+    keepBeforeWrite_ = false;
+    setTrouble(Trouble::unread, causeOf(error, true));
 }
 
 void PreferenceStore::removeLeftovers() {
@@ -250,15 +364,22 @@ void PreferenceStore::load() {
     // Non-blocking, so that a FIFO put there since the check cannot hang the start.
     int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setAside(file_ + ": cannot open (" + lastError() + ")");
+        int error = errno;
+        leaveUnread("cannot open " + file_ + " (" + std::strerror(error) + ")", error);
         return;
     }
     struct stat st {};
     std::string text;
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0) {
+        int error = errno;
+        ::close(fd);
+        leaveUnread("cannot look at " + file_ + " (" + std::strerror(error) + ")", error);
+        return;
+    }
+    bool regular = S_ISREG(st.st_mode);
     bool small = regular && static_cast<std::uint64_t>(st.st_size) <= kMostBytes;
     bool read = small && readAll(fd, text, kMostBytes);
-    std::string why = lastError();
+    int error = errno;
     ::close(fd);
     if (!regular) {
         refusal_ = "preference file " + file_ + " is not a regular file";
@@ -270,7 +391,7 @@ void PreferenceStore::load() {
         return;
     }
     if (!read) {
-        setAside(file_ + ": cannot read (" + why + ")");
+        leaveUnread("cannot read " + file_ + " (" + std::strerror(error) + ")", error);
         return;
     }
     loadText(text);
@@ -304,6 +425,11 @@ void PreferenceStore::loadText(const std::string& text) {
 // The whole file is unusable: it goes out of the way of the next write, kept for a look later.
 // A rename moves it whole: the copy is complete or not made, and needs no space.
 void PreferenceStore::setAside(const std::string& why) {
+    if (trouble_ == Trouble::inUse) {
+        log_.warning("prefs: " + file_ + " is damaged (" + why + "); left as it is, since " +
+                     inUseBy_ + " is using it; playing on with defaults");
+        return;
+    }
     std::string aside = nextCopyName();
     std::error_code ec;
     if (!aside.empty()) {
@@ -473,18 +599,29 @@ bool PreferenceStore::persist() {
         return true;
     }
     if (refused()) {
-        return fail(refusal_);
+        return fail(refusal_, "the file is not a regular file");
+    }
+    // Said once at the start, by the launcher; never a write.
+    if (trouble_ == Trouble::unread) {
+        saveError_ = "it could not be read at the start (" + unreadable_ + "); it is left as it is";
+        return false;
+    }
+    if (trouble_ == Trouble::inUse) {
+        saveError_ = inUseBy_ + " is saving to it";
+        return false;
     }
     struct stat st {};
     bool exists = ::stat(file_.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        return fail("it is now " + kindOf(st.st_mode) + ", not a regular file");
+        return fail("it is now " + kindOf(st.st_mode) + ", not a regular file",
+                    "the file is no longer a regular file");
     }
     // The rename would go around the file's own permission: a file this user may not write is
     // not replaced, as a shell's > would not write it.
     if (exists && ::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0) {
         return fail("this user may not write it: mode " + octal(st.st_mode) + ", owner " +
-                    std::to_string(st.st_uid));
+                        std::to_string(st.st_uid),
+                    "this user may not write it");
     }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
@@ -493,33 +630,73 @@ bool PreferenceStore::persist() {
     std::string text = dumpJson(j) + "\n";
     if (text.size() > kMostBytes) {
         return fail("the values would take " + std::to_string(text.size()) +
-                    " bytes, more than a preference file may hold");
+                        " bytes, more than a preference file may hold",
+                    "there is more to save than a preference file may hold");
+    }
+    if (!makeFolder()) {
+        return false;
+    }
+    lock();
+    if (trouble_ == Trouble::inUse) {
+        return fail(inUseBy_ + " is saving to it", troubleCause_);
+    }
+    // The temporary file first: a save that cannot be made fails before anything else is done
+    // or said (no copy kept, no "saving over it" warning for a file that is never saved over).
+    std::string tmp;
+    int fd = makeTemporary(tmp);
+    if (fd < 0) {
+        return false;
     }
     if (exists && keepBeforeWrite_) {
         keepOriginal();
     }
-    if (!writeFile(text)) {
+    if (!writeFile(fd, tmp, text)) {
         return false;
     }
     saved_ = values_;
     saveError_.clear();
+    if (!copyFailed_) {
+        setTrouble(Trouble::none, "");
+    }
     return true;
 }
 
-bool PreferenceStore::writeFile(const std::string& text) {
-    struct stat st {};
-    bool exists = ::stat(file_.c_str(), &st) == 0;
+// The file's folder is made when missing, unless the path is a link: a link's target folder is
+// the link owner's to make (a missing one is a synced folder not mounted yet, or a typo), and
+// making it would scatter folders wherever the link points.
+bool PreferenceStore::makeFolder() {
     fs::path dir = fs::path(file_).parent_path();
     std::error_code ec;
-    if (!dir.empty()) {
-        fs::create_directories(dir, ec);
+    if (dir.empty() || fs::is_directory(dir, ec)) {
+        return true;
     }
-    std::string tmp = file_ + kTempInfix + std::string(kTempSuffix, 'X');
+    if (file_ != path_) {
+        return fail("its folder " + dir.string() + " does not exist, and no folder is made for " +
+                        "a link (" + path_ + ")",
+                    "its folder does not exist");
+    }
+    fs::create_directories(dir, ec);
+    if (ec) {
+        return fail("cannot make its folder " + dir.string() + " (" + ec.message() + ")",
+                    causeOf(ec.value(), false));
+    }
+    return true;
+}
+
+int PreferenceStore::makeTemporary(std::string& tmp) {
+    tmp = file_ + kTempInfix + std::string(kTempSuffix, 'X');
     probe("write");
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        return fail(lastError());
+        int error = errno;
+        fail(std::strerror(error), causeOf(error, false));
     }
+    return fd;
+}
+
+bool PreferenceStore::writeFile(int fd, const std::string& tmp, const std::string& text) {
+    struct stat st {};
+    bool exists = ::stat(file_.c_str(), &st) == 0;
     // The file keeps its mode (and, where allowed, its owner); a new one is the player's alone.
     bool ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : 0600) == 0;
     if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
@@ -527,28 +704,79 @@ bool PreferenceStore::writeFile(const std::string& text) {
         ok = ::fchown(fd, st.st_uid, st.st_gid) == 0 || errno == EPERM;
     }
     ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : lastError();
-    ok = (::close(fd) == 0) && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (ok) {
         probe("rename");
     }
     if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) {
         ok = false;
-        why = lastError();
+        error = errno;
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        return fail(why.empty() ? lastError() : why);
+        return fail(std::strerror(error), causeOf(error, false));
     }
     syncFolder(folderOf(file_));
     return true;
 }
 
-bool PreferenceStore::fail(const std::string& why) {
+bool PreferenceStore::fail(const std::string& why, const std::string& cause) {
     saveError_ = why;
     log_.warning("prefs: cannot write " + (file_.empty() ? path_ : file_) + " (" + why +
                  "); the value is kept for this run only");
+    if (trouble_ == Trouble::none || trouble_ == Trouble::saveFailed) {
+        setTrouble(Trouble::saveFailed, cause);
+    }
     return false;
+}
+
+// ---- trouble -------------------------------------------------------------------------------
+
+void PreferenceStore::setTrouble(Trouble trouble, const std::string& cause) {
+    if (trouble == trouble_ && cause == troubleCause_) {
+        return;
+    }
+    trouble_ = trouble;
+    troubleCause_ = cause;
+    ++troubleRevision_;
+}
+
+bool PreferenceStore::flush() {
+    if (unsaved().empty() && !copyFailed_) {
+        return true;
+    }
+    if (trouble_ == Trouble::unread || trouble_ == Trouble::inUse || batchDepth_ > 0) {
+        return false;
+    }
+    return persist() && !copyFailed_;
+}
+
+void PreferenceStore::copyFailed(const std::string& why, const std::string& cause) {
+    copyFailed_ = true;
+    saveError_ = why;
+    if (trouble_ == Trouble::none || trouble_ == Trouble::saveFailed) {
+        setTrouble(Trouble::saveFailed, cause);
+    }
+}
+
+void PreferenceStore::copySaved() {
+    if (!copyFailed_) {
+        return;
+    }
+    copyFailed_ = false;
+    if (trouble_ == Trouble::saveFailed && unsaved().empty()) {
+        saveError_.clear();
+        setTrouble(Trouble::none, "");
+    }
+}
+
+void PreferenceStore::markUnread(const std::string& why, const std::string& cause) {
+    unreadable_ = why;
+    setTrouble(Trouble::unread, cause);
 }
 
 // The host's accessor lives with the service, so that core/ needs only its declaration.

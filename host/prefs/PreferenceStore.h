@@ -3,9 +3,12 @@
 // Persistent 32-bit integers by key. Every write is persisted at once by an atomic replace of one
 // file (temporary file, flush, rename), so a crash never leaves a torn file; the writes of one
 // player action go together in one replace (PreferenceBatch). A damaged file is logged and kept
-// aside under another name; what can be read of it is kept. A path that names something other
-// than a regular file (a folder, a FIFO, a device) is refused and never touched, and a file the
-// user may not write is never replaced. docs/PREFERENCES.md has the whole list of promises.
+// aside under another name; what can be read of it is kept. A file that cannot be read (an I/O
+// error, no permission, no file handles left) is no damaged file: it is left exactly as it is and
+// the run plays on in memory. One game at a time saves to a file (a lock beside it). A path that
+// names something other than a regular file (a folder, a FIFO, a device) is refused and never
+// touched, and a file the user may not write is never replaced. docs/PREFERENCES.md has the whole
+// list of promises.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,17 @@ class PreferenceStore : public Service {
     // An empty path keeps the store in memory only. Symbolic links in `path` are followed: the
     // file they lead to is the one read and replaced.
     PreferenceStore(Log& log, std::string path);
+    ~PreferenceStore() override;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // What keeps this run's progress off the disk, for the player's notice.
+    enum class Trouble {
+        none,
+        unread,      // the file could not be read: it is left as it is and never written
+        inUse,       // another game saves to this file: this one never writes it
+        saveFailed,  // the last save failed; the next save (and the end of the run) tries again
+    };
 
     int getInt(const std::string& key, int defaultValue) const;
     // Refuses (with a log line, returning false) values outside the 32-bit range. A write that
@@ -55,6 +69,24 @@ class PreferenceStore : public Service {
     std::map<std::string, std::optional<int>> unsaved() const;
     // Why the last save failed; empty once a save worked.
     const std::string& saveError() const { return saveError_; }
+    // Saves what is held in memory only, as the end of a run does; true when nothing is left
+    // unsaved.
+    bool flush();
+
+    Trouble trouble() const { return trouble_; }
+    // The cause in a player's words ("the disk is full"); empty without trouble.
+    const std::string& troubleCause() const { return troubleCause_; }
+    // Changes whenever the trouble or its cause does, so that a notice redraws only then.
+    int troubleRevision() const { return troubleRevision_; }
+    // Why the file was left unread, for the log and the launchers ("cannot read FILE (...)").
+    const std::string& unreadable() const { return unreadable_; }
+    // Who holds the file, for the launchers ("another Gearfuse game (process 412)").
+    const std::string& inUseBy() const { return inUseBy_; }
+    // The page keeps a copy of the file in the browser's storage: its failures are failed saves,
+    // and a storage that could not be read at the start is a file that could not be read.
+    void copyFailed(const std::string& why, const std::string& cause);
+    void copySaved();
+    void markUnread(const std::string& why, const std::string& cause);
 
     // Why the path is not used at all ("... is a directory, not a regular file"), or empty. A
     // refused store reads nothing and writes nothing; the launchers stop the run on it.
@@ -72,6 +104,8 @@ class PreferenceStore : public Service {
     bool endBatch();
 
     void open();
+    void lock();
+    void leaveUnread(const std::string& why, int error);
     void load();
     void loadText(const std::string& text);
     void setAside(const std::string& why);
@@ -80,8 +114,11 @@ class PreferenceStore : public Service {
     void keepOriginal();
     bool save();
     bool persist();
-    bool writeFile(const std::string& text);
-    bool fail(const std::string& why);
+    bool makeFolder();
+    int makeTemporary(std::string& tmp);
+    bool writeFile(int fd, const std::string& tmp, const std::string& text);
+    bool fail(const std::string& why, const std::string& cause);
+    void setTrouble(Trouble trouble, const std::string& cause);
     void probe(const char* step) const;
 
     Log& log_;
@@ -89,6 +126,13 @@ class PreferenceStore : public Service {
     std::string file_;
     std::string refusal_;
     std::string saveError_;
+    std::string unreadable_;
+    std::string inUseBy_;
+    Trouble trouble_ = Trouble::none;
+    std::string troubleCause_;
+    int troubleRevision_ = 0;
+    int lockFd_ = -1;
+    bool copyFailed_ = false;
     // The file on disk had entries that were dropped: it is copied aside before the first write.
     bool keepBeforeWrite_ = false;
     int batchDepth_ = 0;

@@ -15,6 +15,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/core/JsonText.h"
+#include "host/core/Log.h"
 #include "platform/script/CoreCommands.h"
 
 namespace gf {
@@ -80,7 +81,7 @@ int ScriptDriver::runLine(const std::string& raw, std::size_t number) {
         return -1;
     }
     auto stop = [&](int status, const std::string& message) {
-        messages_ << where << message << std::endl;
+        messages_ << shownText(where + message) << std::endl;
         return status;
     };
     nlohmann::json command;

@@ -96,21 +96,47 @@ void WebLoop::setHidden(bool hidden) {
     hidden_ = hidden;
     gearfuse_audio_pause(hidden ? 1 : 0);
     if (hidden) {
-        savePrefsIfChanged();
+        // The page may be gone after this (a tab closed on a phone): the last try to save.
+        host_->prefs().flush();
+        savePrefsIfChanged(copyFailed_);
     } else {
         lastMs_ = emscripten_get_now();  // the hidden time is not game time
     }
     host_->log().info(hidden ? "web: tab hidden, game paused" : "web: tab shown, game goes on");
 }
 
-void WebLoop::savePrefsIfChanged() {
+void WebLoop::savePrefsIfChanged(bool again) {
     // The store has already replaced its file atomically in the page's file system; the copy
     // into IndexedDB goes in one transaction.
-    if (host_->prefs().path().empty() || host_->prefs().all() == savedPrefs_) {
+    // A storage that could not be read at the start is never written over: the copy would
+    // replace the progress it still holds.
+    const PreferenceStore& prefs = host_->prefs();
+    if (prefs.path().empty() || (prefs.all() == savedPrefs_ && !again) ||
+        prefs.trouble() == PreferenceStore::Trouble::unread) {
         return;
     }
-    savedPrefs_ = host_->prefs().all();
+    savedPrefs_ = prefs.all();
     gearfuse_prefs_sync();
 }
 
+void WebLoop::prefsCopied(bool ok, const std::string& why) {
+    copyFailed_ = !ok;
+    if (ok) {
+        host_->prefs().copySaved();
+        return;
+    }
+    // The next change copies again (the whole folder: what failed goes too), and so does the
+    // tab's hiding.
+    std::string cause = why.find("Quota") != std::string::npos ? "the browser's storage is full"
+                                                               : "the browser's storage refused it";
+    host_->prefs().copyFailed("the copy in the browser's storage failed (" + why + ")", cause);
+}
+
 }  // namespace gf
+
+// library_gearfuse.js, when a copy into IndexedDB ends.
+extern "C" EMSCRIPTEN_KEEPALIVE void gf_web_prefs_copied(int ok, const char* why) {
+    if (gf::WebLoop* loop = gf::WebLoop::current()) {
+        loop->prefsCopied(ok != 0, why != nullptr ? why : "");
+    }
+}

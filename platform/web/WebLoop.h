@@ -37,9 +37,12 @@ class WebLoop {
     long frames() const { return frames_; }
     float drawingScale() const { return drawingScale_.scale(); }
     Host& host() { return *host_; }
+    // The copy into IndexedDB ended (library_gearfuse.js): a failure is a failed save, which the
+    // next change and the tab's hiding try again.
+    void prefsCopied(bool ok, const std::string& why);
 
   private:
-    void savePrefsIfChanged();
+    void savePrefsIfChanged(bool again = false);
 
     std::unique_ptr<Host> host_;
     std::unique_ptr<DesktopBackend> backend_;
@@ -49,6 +52,7 @@ class WebLoop {
     long frames_ = 0;
     int scene_ = -1;  // the scene the page was last told of
     bool hidden_ = false;
+    bool copyFailed_ = false;
 };
 
 }  // namespace gf

@@ -27,6 +27,12 @@ float pixelRatio(Host& host) {
     return cssWidth > 0.0 ? host.screenSize().x / static_cast<float>(cssWidth) : 1.0f;
 }
 
+// What keeps progress from being saved ("none", "unread", "inUse", "saveFailed"), and why.
+nlohmann::json troubleOf(const PreferenceStore& prefs) {
+    const char* names[] = {"none", "unread", "inUse", "saveFailed"};
+    return {{"trouble", names[static_cast<int>(prefs.trouble())]}, {"cause", prefs.troubleCause()}};
+}
+
 }  // namespace
 
 std::string WebTestHooks::state(WebLoop& loop) {
@@ -41,7 +47,8 @@ std::string WebTestHooks::state(WebLoop& loop) {
                        {"time", host.time()},
                        {"screen", {host.screenSize().x, host.screenSize().y}},
                        {"drawingScale", loop.drawingScale()},
-                       {"prefs", prefs}};
+                       {"prefs", prefs},
+                       {"prefsTrouble", troubleOf(host.prefs())}};
     return out.dump();
 }
 

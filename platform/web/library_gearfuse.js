@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
   // while one runs goes after it.
   gearfuse_prefs_sync__deps: ['$FS', '$IDBFS'],
   gearfuse_prefs_sync: function() {
-    var state = Module.gearfusePrefs || (Module.gearfusePrefs = {busy: false, again: false, saved: 0});
+    var state = Module.gearfusePrefs || (Module.gearfusePrefs = {busy: false, again: false, saved: 0, failed: 0});
     if (state.busy) {
       state.again = true;
       return;
@@ -42,16 +42,27 @@ mergeInto(LibraryManager.library, {
     state.busy = true;
     FS.syncfs(false, function(err) {
       state.busy = false;
+      var why = err ? (err.name ? err.name + ': ' + err.message : String(err)) : '';
       if (err) {
-        console.warn('prefs: could not be saved in IndexedDB (' + err + '); they last this visit only');
+        state.failed++;
+        console.warn('prefs: could not be saved in IndexedDB (' + why + '); tried again at the next change');
       } else {
         state.saved++;
       }
+      // The game shows a failure on screen and tries again (WebLoop.cpp).
+      Module.ccall('gf_web_prefs_copied', null, ['number', 'string'], [err ? 0 : 1, why]);
       if (state.again) {
         state.again = false;
         _gearfuse_prefs_sync();
       }
     });
+  },
+
+  // Why the browser's storage could not be read before the game started (prefs_prejs.js), into
+  // `buffer`; 0 when it was read. The game then never writes over it.
+  gearfuse_prefs_unread: function(buffer, size) {
+    var why = Module.gearfusePrefsUnread;
+    return why ? stringToUTF8(String(why), buffer, size) : 0;
   },
 
   gearfuse_audio_pause__deps: ['$AL'],

@@ -52,7 +52,8 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs) {
+RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs,
+                  const std::string& env) {
     // One folder per test process for the runs' output, gone when the process ends.
     static const struct RunDir {
         std::string path = scratchDir("run");
@@ -75,10 +76,10 @@ RunResult runGame(const std::string& args, bool underXvfb, const std::string& pr
     }
     std::string command = "cd '" GEARFUSE_SOURCE_DIR
                           "' && ALSOFT_DRIVERS=null "
-                          "ASAN_OPTIONS=detect_leaks=0 timeout 800 env -u SDL_VIDEODRIVER "
-                          "-u WAYLAND_DISPLAY " +
-                          display + " '" GEARFUSE_BINARY "' --prefs '" + prefs + "' " + args +
-                          " >'" + base + ".out' 2>'" + base + ".err'";
+                          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 timeout 800 env "
+                          "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
+                          display + " " + env + " '" GEARFUSE_BINARY "' --prefs '" + prefs + "' " +
+                          args + " >'" + base + ".out' 2>'" + base + ".err'";
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -29,8 +29,9 @@ std::string scratchDir(const std::string& name);
 void writeFile(const std::string& path, const std::string& text);
 // `args` go to gearfuse after --prefs PREFS (in memory unless a file is given); runs in the
 // source tree, audio on the null device, leak checks off (Mesa and dbus keep memory to the end
-// under ASan).
-RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs = ":memory:");
+// under ASan). `env` (NAME=value words) goes into the game's environment.
+RunResult runGame(const std::string& args, bool underXvfb,
+                  const std::string& prefs = ":memory:", const std::string& env = "");
 
 RgbaImage loadPng(const std::string& path);
 Color pixel(const RgbaImage& image, Vec2 at);

@@ -14,6 +14,7 @@
 #include "board/Robot_DropCue.h"
 #include "board/Robot_Merge.h"
 #include "board/Robot_MergeHint.h"
+#include "flow/Robot_SaveNotice.h"
 #include "flow/Robot_UiManager.h"
 #include "host/core/ClassSlot.h"
 #include "presentation/Robot_AudioManager.h"
@@ -48,6 +49,7 @@ std::vector<SlotCase> everySlot() {
         slotOf("Robot_AudioManager::instance", Robot_AudioManager::instance),
         slotOf("Robot_Particaleffect::instance", Robot_Particaleffect::instance),
         slotOf("Robot_SceneFade::instance", Robot_SceneFade::instance),
+        slotOf("Robot_SaveNotice::instance", Robot_SaveNotice::instance),
         slotOf("Robot_OutcomeBeat::instance", Robot_OutcomeBeat::instance),
         slotOf("AdManager::instance", AdManager::instance),
     };

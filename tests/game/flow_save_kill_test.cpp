@@ -155,8 +155,11 @@ class SaveKill : public ::testing::Test {
                          std::to_string(steps));
             Values left = stoppedAt(start, script, scene, stop);
             EXPECT_EQ(reachable.count(left), 1u) << ::testing::PrintToString(left);
+            // The file and the lock file of the one game on it.
             for (const auto& entry : fs::directory_iterator(dir)) {
-                EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind after a start";
+                EXPECT_THAT(entry.path().filename().string(),
+                            ::testing::AnyOf("prefs.json", "prefs.json.lock"))
+                    << "left behind after a start";
             }
         }
     }

@@ -9,9 +9,15 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -39,11 +45,13 @@ class Gearfuse : public ::testing::Test {
         return s.str();
     }
     // Runs gearfuse with `args` (shell words) on the fixtures; `input` goes to standard input.
-    Outcome gearfuse(const std::string& args, const std::string& input = "") {
+    // `env` (shell words: NAME=value ...) goes in front of the command.
+    Outcome gearfuse(const std::string& args, const std::string& input = "",
+                     const std::string& env = "") {
         std::string in = dir + "/stdin";
         std::ofstream(in) << input;
-        std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " GEARFUSE_BINARY " " + args + " <" + in +
-                          " >" + dir + "/out 2>" + dir + "/err";
+        std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " + env + " " GEARFUSE_BINARY " " + args +
+                          " <" + in + " >" + dir + "/out 2>" + dir + "/err";
         int raw = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -136,6 +144,173 @@ TEST_F(Gearfuse, PrefsThatAreNotARegularFileStopTheRunAndStayAsTheyWere) {
     ASSERT_EQ(gearfuse(flags, save).status, 0);
     EXPECT_TRUE(fs::is_symlink(dir + "/link-to-file"));
     EXPECT_EQ(nlohmann::json::parse(slurp(target)), nlohmann::json::parse(R"({"Coin": 60})"));
+}
+
+// The environment that makes the file calls on `path` fail (tests/faults/io_faults.cpp).
+std::string faults(const std::string& path, const char* at, int error, int times = -1) {
+    return "GEARFUSE_FAULT_PATH=" + path + " GEARFUSE_FAULT_AT=" + at +
+           " GEARFUSE_FAULT_ERRNO=" + std::to_string(error) +
+           (times >= 0 ? " GEARFUSE_FAULT_TIMES=" + std::to_string(times) : "") +
+           " LD_PRELOAD=" GEARFUSE_IO_FAULTS " ASAN_OPTIONS=verify_asan_link_order=0";
+}
+
+struct FileState {
+    std::string text;
+    ino_t inode = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return {s.str(), st.st_ino};
+}
+
+// A file that cannot be read says nothing of its contents: whatever the error, at the open or at
+// the read, the run stops before anything is played, and the file (the player's progress) stays
+// exactly as it was, to be read by the next run that can.
+TEST_F(Gearfuse, PrefsThatCannotBeReadStopTheRunAndAreLeftAsTheyWere) {
+    std::string prefs = dir + "/prefs.json";
+    std::ofstream(prefs) << R"({"Coin":900,"level":9,"levelnum":9})";
+    const FileState before = stateOf(prefs);
+    const std::string flags = "--headless --assets tests/headless/fixtures --prefs " + prefs;
+    const std::string save = "{\"do\": \"pref\", \"key\": \"Coin\", \"value\": 10}\n";
+    const struct {
+        int error;
+        const char* says;
+    } errors[] = {{EIO, "Input/output error"},
+                  {EACCES, "Permission denied"},
+                  {EMFILE, "Too many open files"},
+                  {ENFILE, "Too many open files in system"},
+                  {ENOMEM, "Cannot allocate memory"}};
+    for (const char* at : {"open", "read"}) {
+        for (const auto& e : errors) {
+            SCOPED_TRACE(std::string(at) + ": " + e.says);
+            Outcome r = gearfuse(flags, save, faults(prefs, at, e.error));
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "gearfuse: cannot " + std::string(at) + " " + prefs + " (" + e.says +
+                                 "); it was left as it is. Run again once it can be read, or "
+                                 "give --prefs another file.\n");
+            EXPECT_TRUE(stateOf(prefs) == before);
+            EXPECT_FALSE(fs::exists(prefs + ".damaged-1"));
+        }
+    }
+    Outcome r =
+        gearfuse(flags, "{\"do\": \"expect\", \"path\": \"prefs.Coin\", \"equals\": 900}\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A save that fails during play (not through the driver's pref) is no success: the run ends
+// with status 2 and names what was not saved; the end of the run tries once more, so a failure
+// that has passed by then loses nothing.
+TEST_F(Gearfuse, ASaveThatFailsDuringPlayIsTriedAgainAtTheEnd) {
+    std::string prefs = dir + "/prefs.json";
+    std::ofstream(prefs) << R"({"Coin":900})";
+    const std::string flags = "--headless --prefs " + prefs;
+    const std::string toggle =
+        R"({"do": "call", "entity": "Settings", "component": "Robot_Settings", "op": "ToggleSound"})"
+        "\n";
+    Outcome full = gearfuse(flags, toggle, faults(prefs, "write", ENOSPC));
+    EXPECT_EQ(full.status, 2);
+    EXPECT_THAT(full.err, HasSubstr("gearfuse: progress not saved in " + prefs +
+                                    " (No space left on device): Sound was held in memory only"));
+    EXPECT_EQ(slurp(prefs), R"({"Coin":900})");
+    Outcome once = gearfuse(flags, toggle, faults(prefs, "write", ENOSPC, 1));
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_THAT(once.err, HasSubstr("prefs: cannot write " + prefs + " (No space left on device)"));
+    EXPECT_EQ(nlohmann::json::parse(slurp(prefs)),
+              nlohmann::json::parse(R"({"Coin":900,"Sound":0})"));
+}
+
+// A game that runs with its script on a pipe, for as long as the test keeps the pipe open.
+struct RunningGame {
+    pid_t pid = -1;
+    FILE* input = nullptr;
+    FILE* output = nullptr;
+
+    RunningGame(const std::string& args) {
+        int in[2];
+        int out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addchdir_np(&actions, GEARFUSE_SOURCE_DIR);
+        std::string cmd = "exec " GEARFUSE_BINARY " " + args;
+        const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+        ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        input = ::fdopen(in[1], "w");
+        output = ::fdopen(out[0], "r");
+    }
+    // Sends a line and waits for the dump that follows it.
+    std::string send(const std::string& line) {
+        std::fputs((line + "\n{\"do\": \"dump\", \"what\": [\"prefs\"]}\n").c_str(), input);
+        std::fflush(input);
+        char buffer[65536];
+        return std::fgets(buffer, sizeof buffer, output) != nullptr ? buffer : "";
+    }
+    int end() {
+        std::fclose(input);
+        std::fclose(output);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// One game per save file: a second game on the same file is refused with a message naming the
+// first, which keeps saving; once the first has ended the file is free again.
+TEST_F(Gearfuse, ASecondGameOnOneSaveFileIsRefusedAndTheFirstKeepsSaving) {
+    std::string prefs = dir + "/prefs.json";
+    std::string flags = "--headless --assets tests/headless/fixtures --prefs " + prefs;
+    RunningGame first(flags);
+    ASSERT_GT(first.pid, 0);
+    ASSERT_THAT(first.send(R"({"do": "pref", "key": "Coin", "value": 50})"),
+                HasSubstr("\"Coin\":50"));
+
+    Outcome second = gearfuse(flags, "{\"do\": \"pref\", \"key\": \"Coin\", \"value\": 7}\n");
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "gearfuse: preference file " + prefs +
+                              " is in use by another Gearfuse game (process " +
+                              std::to_string(first.pid) +
+                              "); it was left as it is. Let that game end first, or give --prefs "
+                              "another file.\n");
+    EXPECT_EQ(nlohmann::json::parse(slurp(prefs)), nlohmann::json::parse(R"({"Coin": 50})"));
+
+    EXPECT_THAT(first.send(R"({"do": "pref", "key": "level", "value": 3})"),
+                HasSubstr("\"level\":3"));
+    EXPECT_EQ(first.end(), 0);
+    EXPECT_EQ(nlohmann::json::parse(slurp(prefs)),
+              nlohmann::json::parse(R"({"Coin": 50, "level": 3})"));
+    Outcome after = gearfuse(flags, "{\"do\": \"pref\", \"key\": \"Coin\", \"value\": 60}\n");
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// Messages show text from outside as text: a 100 KB script line is cut, bytes that are not UTF-8
+// are escaped.
+TEST_F(Gearfuse, MessagesCutLongLinesAndEscapeBytesThatAreNotText) {
+    std::string line = "{\"do\": \"" + std::string(100 * 1024, 'x') + "\xff\xfe\"}\n";
+    Outcome r = gearfuse(fixtures, line);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_LT(r.err.size(), 2200u) << r.err.substr(0, 300);
+    EXPECT_THAT(r.err, HasSubstr("bytes in all)"));
+    Outcome bytes = gearfuse(fixtures, "{\"do\": \"ab\xff\xfe\"}\n");
+    EXPECT_EQ(bytes.status, 2);
+    EXPECT_THAT(bytes.err, HasSubstr("ab\\xff"));
+    Outcome control = gearfuse(fixtures, "{\"do\": \"ab\\u001b[2J\"}\n");
+    EXPECT_EQ(control.status, 2);
+    EXPECT_THAT(control.err, HasSubstr("unknown command \"ab\\x1b[2J\""));
 }
 
 TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {

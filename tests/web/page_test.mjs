@@ -209,6 +209,9 @@ test('a purchase spends the coins, and a reload keeps what is left', async () =>
   const again = await state();
   assert.equal(again.scene, 0);
   assert.equal(again.prefs.Coin, 0, 'the coins came back after the reload');
+  // The file system's own record of the save (its bytes as an Int8Array) is read as it is.
+  assert.deepEqual(await page.evaluate('Module.gearfusePrefsRepairs'), [], 'a good save was repaired');
+  assert.equal(again.prefsTrouble.trouble, 'none');
 });
 
 test('a hidden tab pauses the game and its sound', async () => {
@@ -284,17 +287,27 @@ const storage = (body) => page.evaluate(`new Promise((resolve, reject) => {
 
 test('odd records in the browser\'s storage are kept aside and read as far as they can be', async () => {
   const text = (json) => `new TextEncoder().encode(${JSON.stringify(json)})`;
+  const file = (contents) => `{ timestamp: new Date(), mode: 0o100600, contents: ${contents} }`;
+  // copy: the look-over keeps a copy and says so; kept: the store keeps a damaged copy at the
+  // first save (the contents themselves are damaged).
   const cases = [
     { what: 'no timestamp', record: `{ mode: 0o100600, contents: ${text('{"Coin": 77}')} }`,
-      coin: 77, copy: true },
+      coin: 77, copy: true, kept: true },
     { what: 'an odd mode', record: `{ timestamp: new Date(), mode: 0o120777, contents: ${text('{"Coin": 55}')} }`,
-      coin: 55, copy: true },
-    { what: 'contents as text', record: `{ timestamp: new Date(), mode: 0o100600, contents: '{"Coin": 44}' }`,
-      coin: 44, copy: true },
-    { what: 'marked as a folder', record: '{ timestamp: new Date(), mode: 0o40755 }', coin: undefined, copy: true },
-    { what: 'a syntax slip in a good record',
-      record: `{ timestamp: new Date(), mode: 0o100600, contents: ${text('{"Coin": 66, "x": 1,}')} }`,
-      coin: 66, copy: false },
+      coin: 55, copy: true, kept: true },
+    { what: 'contents as text', record: file(`'{"Coin": 44}'`), coin: 44, copy: true, kept: true },
+    { what: 'contents as a plain array of bytes', record: file(`Array.from(${text('{"Coin": 43}')})`),
+      coin: 43, copy: true, kept: true },
+    { what: 'contents as a Blob', record: file(`new Blob(['{"Coin": 42}'])`), coin: 42, copy: true, kept: true },
+    { what: 'contents as 16-bit words', record: file(`new Uint16Array(${text('{"Coin": 41}')}.buffer)`),
+      coin: 41, copy: true, kept: true },
+    { what: 'marked as a folder', record: '{ timestamp: new Date(), mode: 0o40755 }', coin: undefined,
+      copy: true, kept: true },
+    { what: 'a syntax slip in a good record', record: file(text('{"Coin": 66, "x": 1,}')),
+      coin: 66, copy: false, kept: true },
+    // The file system writes its files as Int8Array: a good save, never set aside.
+    { what: 'a good save as an Int8Array', record: file(`new Int8Array(${text('{"Coin": 65}')}.buffer)`),
+      coin: 65, copy: false, kept: false },
   ];
   await open(720, 1280, 1);
   for (const c of cases) {
@@ -316,7 +329,7 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
     await page.waitFor('Module.gearfusePrefs && Module.gearfusePrefs.saved > 0 && !Module.gearfusePrefs.busy',
                        60, `the save after play (${c.what})`);
     const keys = await storage('(store, out) => { const q = store.getAllKeys(); q.onsuccess = () => { out.value = q.result; }; }');
-    assert.ok(keys.includes('/prefs/prefs.json.damaged-1'), `${c.what}: ${JSON.stringify(keys)}`);
+    assert.equal(keys.includes('/prefs/prefs.json.damaged-1'), c.kept, `${c.what}: ${JSON.stringify(keys)}`);
     assert.ok(keys.includes('/prefs/prefs.json'), c.what);
   }
 });
@@ -606,4 +619,113 @@ test('the drawing buffer is at most 2x, lowers while frames come slowly and come
   } finally {
     await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
   }
+
+const keysOf = () => storage('(store, out) => { const q = store.getAllKeys(); q.onsuccess = () => { out.value = q.result; }; }');
+
+// Records the file system cannot place would make the whole read fail and leave the storage
+// unread: they are mended or set aside, once, and the progress beside them is read.
+test('stray records in the browser\'s storage are mended once and the progress is read', async () => {
+  const good = `{ timestamp: new Date(), mode: 0o100600, contents: new TextEncoder().encode('{"Coin": 21}') }`;
+  const cases = [
+    { what: 'a file whose folder has no record', key: `'/prefs/a/x'`,
+      record: `{ timestamp: new Date(), mode: 0o100600, contents: new Uint8Array([49]) }`,
+      says: /without a record of its folder \/prefs\/a; the folder's record was made/, left: '/prefs/a' },
+    { what: 'a file where the folder belongs', key: `'/prefs'`,
+      record: `{ timestamp: new Date(), mode: 0o100600, contents: new Uint8Array([49]) }`,
+      says: /under "\/prefs", a file where the game's folder belongs; set aside as \/prefs\/stray.damaged-1/,
+      left: '/prefs/stray.damaged-1' },
+    { what: 'a numeric key', key: '5', record: `{ timestamp: new Date(), mode: 0o100600 }`,
+      says: /under 5, outside the game's folder; set aside as \/prefs\/stray.damaged-1/,
+      left: '/prefs/stray.damaged-1' },
+  ];
+  await open(720, 1280, 1);
+  for (const c of cases) {
+    await storage(`(store) => { store.clear(); store.put(${good}, '/prefs/prefs.json');
+                                store.put(${c.record}, ${c.key}); }`);
+    for (const visit of [1, 2]) {
+      await page.evaluate('window.gearfuseLeft = true');
+      await page.send('Page.reload');
+      await firstFrame();
+      const started = await state();
+      assert.equal(started.prefs.Coin, 21, `${c.what}, visit ${visit}`);
+      assert.equal(started.prefsTrouble.trouble, 'none', `${c.what}, visit ${visit}`);
+      const repairs = await page.evaluate('Module.gearfusePrefsRepairs');
+      if (visit === 1) {
+        assert.equal(repairs.length, 1, `${c.what}: ${JSON.stringify(repairs)}`);
+        assert.match(repairs[0], c.says, c.what);
+      } else {
+        assert.deepEqual(repairs, [], `${c.what}: mended once`);
+      }
+    }
+    assert.ok((await keysOf()).includes(c.left), c.what);
+  }
+});
+
+// A storage that cannot be read is left as it is: the game says so on screen and plays on
+// without ever copying its folder over it. A copy that fails (a full storage) is shown with its
+// cause, and the next try (the tab hidden) that works takes the notice away.
+test('the browser\'s storage that cannot be read or written is shown on screen and never lost', async () => {
+  // The game keeps its database open: the version change and the deletion below wait for a
+  // page of the site without the game.
+  const withoutGame = async () => {
+    await page.send('Page.navigate', { url: url + 'page.js' });
+    await page.waitFor("typeof Module === 'undefined' && document.readyState === 'complete'", 30,
+                       'a page of the site without the game');
+  };
+  await withoutGame();
+  const good = `{ timestamp: new Date(), mode: 0o100600, contents: new TextEncoder().encode('{"Coin": 23}') }`;
+  await storage(`(store) => { store.clear(); store.put(${good}, '/prefs/prefs.json'); }`);
+  // A database of a version the file system does not open: it cannot be read.
+  await page.evaluate(`new Promise((resolve, reject) => {
+    const up = indexedDB.open('/prefs', 22);
+    up.onsuccess = () => { up.result.close(); resolve(true); };
+    up.onerror = up.onblocked = () => reject(String(up.error || 'blocked'));
+  })`);
+  await open(720, 1280, 1);
+  const unread = await state();
+  assert.equal(unread.prefsTrouble.trouble, 'unread');
+  assert.equal(unread.prefsTrouble.cause, 'the browser\'s storage is not available');
+  assert.ok(!(await probe('SaveNoticeText')).error, 'no notice on screen');
+  save('save-notice-unread-720x1280.png', await page.screenshot(1 / 2));
+  await tap(await probe('PlayButton'));  // play stores the level
+  await frames(10);
+  const kept = await page.evaluate(`new Promise((resolve) => {
+    const o = indexedDB.open('/prefs');
+    o.onsuccess = () => {
+      const db = o.result;
+      const q = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/prefs/prefs.json');
+      q.onsuccess = () => { db.close(); resolve(new TextDecoder().decode(q.result.contents)); };
+    };
+  })`);
+  assert.equal(kept, '{"Coin": 23}', 'the storage was written over');
+
+  // Back to the file system's own version: read again, then a copy that fails.
+  await withoutGame();
+  await page.evaluate(`new Promise((resolve, reject) => {
+    const d = indexedDB.deleteDatabase('/prefs');
+    d.onsuccess = () => resolve(true);
+    d.onerror = d.onblocked = () => reject(String(d.error || 'blocked'));
+  })`);
+  await open(720, 1280, 1);
+  await page.evaluate(`window.gearfusePut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException('no room', 'QuotaExceededError'); }; true`);
+  await tap(await probe('PlayButton'));
+  await page.waitFor('Module.gearfusePrefs && Module.gearfusePrefs.failed > 0', 30, 'the failed copy');
+  await frames(2);
+  const full = await state();
+  assert.equal(full.prefsTrouble.trouble, 'saveFailed');
+  assert.equal(full.prefsTrouble.cause, 'the browser\'s storage is full');
+  assert.ok(!(await probe('SaveNoticeText')).error, 'no notice on screen');
+  await page.evaluate('IDBObjectStore.prototype.put = window.gearfusePut; true');
+  const saved = await page.evaluate('Module.gearfusePrefs.saved');
+  await page.evaluate(`Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+  await page.waitFor(`Module.gearfusePrefs.saved > ${saved} && !Module.gearfusePrefs.busy`, 30, 'the copy tried again');
+  await page.evaluate(`Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+  await frames(2);
+  assert.equal((await state()).prefsTrouble.trouble, 'none');
+  assert.ok((await probe('SaveNoticeText')).error, 'the notice stayed after the copy worked');
 });

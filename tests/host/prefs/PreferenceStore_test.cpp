@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class Prefs : public ::testing::Test {
   protected:
@@ -257,8 +258,9 @@ TEST_F(Prefs, AtMostAFewDamagedCopiesAreKeptTheOldestGoFirst) {
         PreferenceStore store(log, file);
         ASSERT_TRUE(store.setInt("Coin", start));
     }
-    EXPECT_THAT(listing(dir + "/sub"), ElementsAre("prefs.json", "prefs.json.damaged-3",
-                                                   "prefs.json.damaged-4", "prefs.json.damaged-5"));
+    EXPECT_THAT(listing(dir + "/sub"),
+                ElementsAre("prefs.json", "prefs.json.damaged-3", "prefs.json.damaged-4",
+                            "prefs.json.damaged-5", "prefs.json.lock"));
     EXPECT_EQ(read(file + ".damaged-5"), "damaged 4");
     // A thousand old copies (or a name taken by a folder) never stop a save.
     fs::create_directories(file + ".damaged-999");
@@ -404,7 +406,8 @@ TEST_F(Prefs, LinksAreFollowedAndTheirTargetIsReplaced) {
         EXPECT_EQ(PreferenceStore(log, link).getInt("Coin", 0), c.coinBefore + 1);
     }
     EXPECT_THAT(listing(links), ElementsAre("chain", "dangling", "relative"));
-    EXPECT_THAT(listing(real), ElementsAre("new.json", "prefs.json"));
+    EXPECT_THAT(listing(real),
+                ElementsAre("new.json", "new.json.lock", "prefs.json", "prefs.json.lock"));
 }
 
 TEST_F(Prefs, SaveKeepsTheFileModeAndANewFileIsThePlayersAlone) {
@@ -445,8 +448,11 @@ TEST_F(Prefs, ReadOnlyFolderKeepsItsFileAndLeavesNothingBehind) {
     EXPECT_EQ(store.setInt("Coin", 140), writable);
     EXPECT_EQ(store.getInt("Coin", 10), 140);
     EXPECT_EQ(PreferenceStore(log, inside).getInt("Coin", 0), writable ? 140 : 90);
-    EXPECT_THAT(listing(folder), ElementsAre("prefs.json"));
-    if (!writable) {
+    // The lock file of the one game on the file, where the folder lets it be made.
+    if (writable) {
+        EXPECT_THAT(listing(folder), ElementsAre("prefs.json", "prefs.json.lock"));
+    } else {
+        EXPECT_THAT(listing(folder), ElementsAre("prefs.json"));
         ASSERT_EQ(lines.lines().size(), 1u);
         EXPECT_THAT(lines.lines()[0], HasSubstr("prefs: cannot write " + inside));
         EXPECT_THAT(lines.lines()[0], HasSubstr("the value is kept for this run only"));
@@ -491,6 +497,7 @@ TEST_F(Prefs, TemporaryFilesOfAnInterruptedSaveGoAtTheNextStart) {
                                            file));
     std::vector<std::string> kept(std::begin(others), std::end(others));
     kept.push_back("prefs.json");
+    kept.push_back("prefs.json.lock");
     kept.push_back("prefs.json.tmp-Dir123");
     kept.push_back("prefs.json.tmp-Link12");
     std::sort(kept.begin(), kept.end());
@@ -543,9 +550,14 @@ TEST_F(Prefs, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
         mode_t folderMode;
         mode_t fileMode;
         const char* said;
+        std::vector<std::string> left;
     } cases[] = {
-        {"read-only file in a world-writable folder", 0777, 0444, "this user may not write it"},
-        {"read-only folder", 0555, 0666, "cannot write"},
+        {"read-only file in a world-writable folder",
+         0777,
+         0444,
+         "this user may not write it",
+         {"prefs.json", "prefs.json.lock"}},
+        {"read-only folder", 0555, 0666, "cannot write", {"prefs.json"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -572,10 +584,127 @@ TEST_F(Prefs, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
         EXPECT_THAT(*got, HasSubstr("prefs: cannot write " + inside));
         EXPECT_THAT(*got, HasSubstr(c.said));
         EXPECT_EQ(read(inside), "{\"Coin\": 90}");
-        EXPECT_THAT(listing(folder), ElementsAre("prefs.json"));
+        EXPECT_EQ(listing(folder), c.left);
         ::chmod(folder.c_str(), 0755);
         fs::remove_all(folder);
     }
+}
+
+// A file this user may not read says nothing of its contents: it is left exactly as it is (no
+// damaged copy that the player could not read either), nothing is written over it, and the run
+// plays on from the defaults. A damaged file in a folder this user may not write is kept where it
+// is, and its save fails before any word of keeping or saving over it. Run as nobody where the
+// tests run as root.
+TEST_F(Prefs, WhatThisUserMayNotReadOrWriteIsLeftAsItIs) {
+    const struct {
+        const char* what;
+        std::string text;
+        mode_t folderMode;
+        mode_t fileMode;
+        const char* trouble;
+        const char* said;
+    } cases[] = {
+        {"another user's 0600 file", "{\"Coin\": 900, \"level\": 9}", 0777, 0600,
+         "unread this user may not read it", ""},
+        {"a damaged file in a read-only folder", "{\"Coin\": 900,", 0555, 0666,
+         "saveFailed this user may not write there", "prefs: cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = dir + "/shared";
+        std::string inside = folder + "/prefs.json";
+        fs::create_directories(folder);
+        std::ofstream(inside) << c.text;
+        ::chmod(inside.c_str(), c.fileMode);
+        ::chmod(folder.c_str(), c.folderMode);
+        ::chmod(dir.c_str(), 0755);
+        auto before = listing(folder);
+        auto got = inChild(true, [&] {
+            Log quiet;
+            quiet.setEcho(false);
+            LogCapture lines(quiet);
+            PreferenceStore store(quiet, inside);
+            std::string out = store.setInt("Coin", 140) ? "saved" : "not saved";
+            const char* trouble[] = {"none", "unread", "inUse", "saveFailed"};
+            out += std::string(" ") + trouble[static_cast<int>(store.trouble())] + " " +
+                   store.troubleCause() + "\n";
+            for (const auto& line : lines.lines()) {
+                out += line + "\n";
+            }
+            return out;
+        });
+        ASSERT_TRUE(got) << "could not run a child as an unprivileged user";
+        EXPECT_THAT(*got, ::testing::StartsWith(std::string("not saved ") + c.trouble + "\n"));
+        EXPECT_THAT(*got, HasSubstr(c.said));
+        EXPECT_THAT(*got, Not(HasSubstr("saving over it")));
+        EXPECT_THAT(*got, Not(HasSubstr("could not keep")));
+        EXPECT_THAT(*got, Not(HasSubstr("prefs: kept")));
+        ::chmod(inside.c_str(), 0644);
+        EXPECT_EQ(read(inside), c.text);
+        auto after = listing(folder);
+        std::erase(after, "prefs.json.lock");
+        EXPECT_EQ(after, before) << "no damaged copy, no temporary file";
+        ::chmod(folder.c_str(), 0755);
+        fs::remove_all(folder);
+    }
+}
+
+// A second store on a file that a first one holds (another game, or another window of this one)
+// reads it, writes nothing, sets nothing aside and says who holds it; the first saves on.
+TEST_F(Prefs, ASecondStoreOnAHeldFileReadsItAndNeverWritesIt) {
+    PreferenceStore first(log, file);
+    ASSERT_TRUE(first.setInt("Coin", 60));
+    std::ofstream(file + ".tmp-a1B2c3") << "the first's save under way";
+    LogCapture lines(log);
+    PreferenceStore second(log, file);
+    EXPECT_EQ(second.trouble(), PreferenceStore::Trouble::inUse);
+    EXPECT_EQ(second.inUseBy(),
+              "another Gearfuse game (process " + std::to_string(::getpid()) + ")");
+    EXPECT_EQ(second.getInt("Coin", 10), 60);
+    EXPECT_FALSE(second.setInt("Coin", 5));
+    EXPECT_FALSE(second.flush());
+    EXPECT_TRUE(fs::exists(file + ".tmp-a1B2c3")) << "the first's temporary is its own";
+    EXPECT_THAT(lines.lines(), IsEmpty()) << "the launcher gives the one message";
+    EXPECT_TRUE(first.setInt("level", 2));
+    EXPECT_EQ(read(file), "{\"Coin\":60,\"level\":2}\n");
+}
+
+// The lock file's name may be taken by a file of the player's own: it locks all the same, and
+// is never written over.
+TEST_F(Prefs, AFileOfTheLockFilesNameIsNeverWrittenOver) {
+    fs::create_directories(dir + "/sub");
+    std::ofstream(file + ".lock") << "my own notes";
+    PreferenceStore first(log, file);
+    ASSERT_TRUE(first.setInt("Coin", 60));
+    EXPECT_EQ(read(file + ".lock"), "my own notes");
+    EXPECT_EQ(PreferenceStore(log, file).inUseBy(), "another Gearfuse game");
+}
+
+// A failed save names its cause for the player's notice, keeps the value, and the next save or
+// the end of the run (flush) tries again; a link's missing folder is never made.
+TEST_F(Prefs, AFailedSaveNamesItsCauseAndIsTriedAgain) {
+    std::string blocker = dir + "/sub";
+    std::ofstream(blocker) << "a file where the folder belongs";
+    PreferenceStore store(log, file);
+    int revision = store.troubleRevision();
+    EXPECT_FALSE(store.setInt("Coin", 70));
+    EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::saveFailed);
+    EXPECT_FALSE(store.troubleCause().empty());
+    EXPECT_NE(store.troubleRevision(), revision);
+    EXPECT_FALSE(store.flush());
+    fs::remove(blocker);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::none);
+    EXPECT_EQ(store.troubleCause(), "");
+    EXPECT_EQ(PreferenceStore(log, file).getInt("Coin", 0), 70);
+
+    std::string link = dir + "/link.json";
+    fs::create_symlink(dir + "/missing/a/b/prefs.json", link);
+    PreferenceStore linked(log, link);
+    EXPECT_FALSE(linked.setInt("Coin", 1));
+    EXPECT_EQ(linked.troubleCause(), "its folder does not exist");
+    EXPECT_THAT(linked.saveError(), HasSubstr("no folder is made for a link"));
+    EXPECT_FALSE(fs::exists(dir + "/missing"));
 }
 
 // A full disk (here: every write past a few bytes fails) never makes an empty or partial copy,
@@ -599,6 +728,7 @@ TEST_F(Prefs, FullDiskLeavesNoPartialCopyAndNeverBlocksLaterSaves) {
     }
     EXPECT_EQ(read(file), damaged);
     std::vector<std::string> names = listing(dir + "/sub");
+    std::erase(names, "prefs.json.lock");
     EXPECT_LE(names.size(), 1u + PreferenceStore::kKeptCopies);
     for (const auto& name : names) {
         EXPECT_EQ(read(dir + "/sub/" + name), damaged) << name << " is complete";
@@ -667,7 +797,7 @@ TEST_F(Prefs, KillDuringSavesNeverLosesWhatWasReportedSaved) {
         int wins = (after.getInt("Coin", 0) - 10) / 50;
         EXPECT_EQ((after.getInt("Coin", 0) - 10) % 50, 0);
         EXPECT_THAT(after.getInt("levelnum", 0), ::testing::AnyOf(wins + 1, wins));
-        EXPECT_THAT(listing(dir + "/sub"), ElementsAre("prefs.json"));
+        EXPECT_THAT(listing(dir + "/sub"), ElementsAre("prefs.json", "prefs.json.lock"));
     }
 }
 

@@ -1,0 +1,53 @@
+// The save notice: follows the preference store's trouble, redrawn only when it changes.
+#include "flow/Robot_SaveNotice.h"
+
+#include "host/core/Entity.h"
+#include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
+#include "host/ui/Text.h"
+
+namespace gf {
+
+ClassSlot<Robot_SaveNotice> Robot_SaveNotice::instance;
+
+void Robot_SaveNotice::declare(TypeDecl<Robot_SaveNotice>& d) {
+    d.field("label", &Robot_SaveNotice::label);
+    d.field("backing", &Robot_SaveNotice::backing);
+}
+
+void Robot_SaveNotice::onCreate() {
+    instance.claimForRun(*this);
+}
+
+std::string Robot_SaveNotice::message(const PreferenceStore& store) {
+    switch (store.trouble()) {
+        case PreferenceStore::Trouble::unread:
+            return "Saved progress could not be read: " + store.troubleCause() +
+                   ". It is kept as it is; this game is not saved.";
+        case PreferenceStore::Trouble::inUse:
+            return "Another Gearfuse game is using this save. This game is not saved.";
+        case PreferenceStore::Trouble::saveFailed:
+            return "Progress could not be saved: " + store.troubleCause();
+        case PreferenceStore::Trouble::none:
+            break;
+    }
+    return {};
+}
+
+void Robot_SaveNotice::onUpdate() {
+    const PreferenceStore& store = host().prefs();
+    if (store.troubleRevision() == seen_) {
+        return;
+    }
+    seen_ = store.troubleRevision();
+    std::string text = message(store);
+    if (Text* l = label.get()) {
+        l->setText(text);
+        l->entity().setActive(!text.empty());
+    }
+    if (Entity* b = backing.get()) {
+        b->setActive(!text.empty());
+    }
+}
+
+}  // namespace gf
