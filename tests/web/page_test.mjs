@@ -619,6 +619,7 @@ test('the drawing buffer is at most 2x, lowers while frames come slowly and come
   } finally {
     await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
   }
+});
 
 const keysOf = () => storage('(store, out) => { const q = store.getAllKeys(); q.onsuccess = () => { out.value = q.result; }; }');
 
