@@ -1,6 +1,7 @@
 // The game's frame loop in a browser page: the window back end stepped on the browser's
 // animation frames by the real time between them (at most 0.1 s), paused with its sound while
-// the tab is hidden, and the preference file copied into IndexedDB whenever it changed.
+// the tab is hidden or the page covers the game (a phone held sideways), and the preference file
+// copied into IndexedDB whenever it changed.
 #pragma once
 
 #include <map>
@@ -30,12 +31,17 @@ class WebLoop {
 
     void frame();
     void setHidden(bool hidden);
-    bool paused() const { return hidden_; }
+    // The page shows a card over the game (page.js: "Turn your phone").
+    void setCovered(bool covered);
+    bool paused() const { return hidden_ || covered_; }
     long frames() const { return frames_; }
     Host& host() { return *host_; }
 
   private:
     void savePrefsIfChanged();
+    void setPaused(bool hidden, bool covered);
+    // Tells the page the levels won; `saved` when a change of the progress was just stored.
+    void tellProgress(bool saved);
 
     std::unique_ptr<Host> host_;
     std::unique_ptr<DesktopBackend> backend_;
@@ -44,6 +50,7 @@ class WebLoop {
     long frames_ = 0;
     int scene_ = -1;  // the scene the page was last told of
     bool hidden_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace gf

@@ -50,6 +50,13 @@ function firstFrame() {
                       /could not start/);
 }
 
+// The scene's fade from black is over (its cover goes inactive): colours on screen are the
+// scene's own.
+function faded() {
+  return page.waitFor("JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['SceneFadeCover'])).error",
+                      60, 'the fade from black to end');
+}
+
 async function tap(at) {
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
   await frames(2);
@@ -161,7 +168,7 @@ test('the menu fills a 720x1280 page and a tap on play starts the sound and leve
 test('level 1 shows its board, and a mouse drag merges two scouts into a brawler', async () => {
   await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Tile2'])).error",
                      60, 'the board');
-  await frames(5);
+  await faded();
   const tile = await probe('Tile2');
   const png = await page.screenshot();
   save('level1-720x1280.png', png);
@@ -221,7 +228,7 @@ test('a hidden tab pauses the game and its sound', async () => {
 
 test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1', async () => {
   await open(390, 844, 3, '?scene=1');
-  await frames(5);
+  await faded();
   assert.deepEqual((await state()).screen, [1170, 2532], 'the canvas does not follow the pixel ratio');
   for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'SettingsButton', 'AddButton',
                       'AttackButton', 'Tile0', 'Tile11']) {
@@ -310,7 +317,7 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
 
 test('at 390x844 a merge pulses the hand, and the attack frames every fighter over the arena', async () => {
   await open(390, 844, 3, '?scene=1');
-  await frames(30);  // the fade from black is over
+  await faded();
   await page.evaluate(`window.gearfusePulses = [];
     navigator.vibrate = (ms) => { window.gearfusePulses.push(ms); return true; }; true`);
   await mouseDrag(await probe('PlayerScout1'), await probe('PlayerScout2'));
