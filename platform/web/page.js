@@ -24,13 +24,6 @@
     console.error('web: ' + text);
   }
 
-  var probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
-    fail('Gearfuse needs WebGL 2, which this browser does not offer. Please open it in a ' +
-         'current Chrome, Firefox, Safari or Edge, with hardware acceleration turned on.', false);
-    return;
-  }
-
   // ---- browser gestures that do not belong in a game ----
   // CSS (touch-action, user-select, overscroll-behavior) covers most browsers; Safari zooms on
   // its own gesture events and a double tap, and any browser may offer a menu on a long press.
@@ -343,5 +336,20 @@
     }, loadGame);
   }
 
-  startNewestBuild();
+  // The loading screen is painted before anything heavy runs (a WebGL context takes a moment to
+  // make); a page opened in the background, which paints nothing, goes on at once.
+  function begin() {
+    var probe = document.createElement('canvas');
+    if (!probe.getContext('webgl2')) {
+      fail('Gearfuse needs WebGL 2, which this browser does not offer. Please open it in a ' +
+           'current Chrome, Firefox, Safari or Edge, with hardware acceleration turned on.', false);
+      return;
+    }
+    startNewestBuild();
+  }
+  if (document.visibilityState === 'visible') {
+    requestAnimationFrame(function () { setTimeout(begin, 0); });
+  } else {
+    begin();
+  }
 })();
