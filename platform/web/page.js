@@ -117,8 +117,8 @@
     offer.prompt = null;
     showExtras();
   });
-  // Browsers that install only from their own menu (Safari, Firefox) fire no event: a hint says
-  // where to look.
+  // Browsers that install only from their own menu (Safari, Firefox) fire no event: the Install
+  // button then shows a hint that says where to look.
   function hintText() {
     var apple = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
                 (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
@@ -128,13 +128,18 @@
   function showExtras() {
     extras.hidden = !offer.menu;
     var installable = offer.won && !offer.installed && !standalone() && !!workers;
-    installButton.hidden = !(installable && offer.prompt);
-    installHint.hidden = !(installable && !offer.prompt);
-    if (!installHint.hidden) installHint.textContent = hintText();
+    installButton.hidden = !installable;
+    if (!installable || offer.prompt) installHint.hidden = true;
   }
+  installHint.addEventListener('click', function () { installHint.hidden = true; });
   installButton.addEventListener('click', function () {
     var prompt = offer.prompt;
-    if (!prompt) return;
+    if (!prompt) {
+      installHint.textContent = hintText();
+      installHint.hidden = !installHint.hidden;
+      return;
+    }
+    installHint.hidden = true;
     offer.prompt = null;  // a prompt can be shown once
     prompt.prompt();
     prompt.userChoice.then(function (choice) {
@@ -231,7 +236,8 @@
   var lastError = '';
   var packageBytes = null;
   var compiled = null;
-  window.Module = {
+  // The game's settings; made the page's Module only once the game loads.
+  var game = {
     canvas: canvas,
     arguments: args,
     print: function (text) { console.log(text); },
@@ -285,6 +291,7 @@
   function loadGame() {
     if (loaded) return;
     loaded = true;
+    window.Module = game;
     // Both big files at once (index.html has started them already).
     compiled = download('gearfuse.wasm', 'application/wasm').then(function (response) {
       if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);

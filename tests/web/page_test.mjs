@@ -478,12 +478,17 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     await page.send('Page.reload');
     await firstFrame();
     assert.equal(await page.evaluate('gearfuseOffer.persisted'), 1, 'the progress was not asked to be kept');
-    // Chromium here, as Safari and Firefox, offers no install event: the hint.
-    assert.ok(await shown('install-hint'), 'no hint where the browser offers no install event');
-    assert.match(await page.evaluate("document.getElementById('install-hint').textContent"), /browser.s menu/);
-    await page.evaluate('gearfuseInstallEvent()');
+    // No install event yet, as in Safari and Firefox: Install shows where to look.
     assert.ok(await shown('install'), 'no install button after a win');
     assert.equal(await shown('install-hint'), false);
+    await tapOn('install');
+    await page.waitFor("!document.getElementById('install-hint').hidden", 10, 'the hint');
+    assert.match(await page.evaluate("document.getElementById('install-hint').textContent"), /browser.s menu/);
+    save('menu-install-hint-390x844.png', await page.screenshot(1 / 3));
+    await tapOn('install-hint');
+    await page.waitFor("document.getElementById('install-hint').hidden", 10, 'the hint to close');
+    await page.evaluate('gearfuseInstallEvent()');
+    assert.ok(await shown('install'));
     save('menu-install-390x844.png', await page.screenshot(1 / 3));
     await tapOn('install');
     await page.waitFor('gearfuseOffer.prompts === 1', 10, 'the install prompt');
