@@ -2,7 +2,7 @@
 // request latency, 1.47 Mbit/s down, 675 kbit/s up, the CPU 4x slower), in headless Chromium
 // with a fresh profile, from the built site on 127.0.0.1: when each file started and ended, when
 // the bar reached "Starting…", the first frame, and the bytes on the wire.
-//   node tools/web/first_visit.mjs [SITE]      (default build/web/site)
+//   node tools/web/first_visit.mjs [SITE] [--cpu N]   (default build/web/site, CPU 4x slower)
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -10,7 +10,14 @@ import { Chromium } from '../../tests/web/Chromium.mjs';
 import { serve } from '../../tests/web/serve.mjs';
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = process.argv[2] || join(repo, 'build', 'web', 'site');
+const args = process.argv.slice(2);
+const cpuAt = args.indexOf('--cpu');
+const cpu = cpuAt >= 0 ? Number(args.splice(cpuAt, 2)[1]) : 4;
+if (!(cpu >= 1)) {
+  console.error('first_visit: --cpu wants a slowdown of 1 or more');
+  process.exit(2);
+}
+const site = args[0] || join(repo, 'build', 'web', 'site');
 
 const server = await serve(site, 0);
 const browser = await Chromium.launch();
@@ -21,7 +28,7 @@ try {
     offline: false, latency: 562.5,
     downloadThroughput: (1474.56 * 1024) / 8, uploadThroughput: (675 * 1024) / 8,
   });
-  await page.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.send('Emulation.setCPUThrottlingRate', { rate: cpu });
   await page.send('Emulation.setDeviceMetricsOverride', { width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   // The moment the bar gives way to "Starting…", in the page's own clock.
@@ -43,6 +50,7 @@ try {
       .map((e) => [new URL(e.name).pathname, Math.round(e.startTime), Math.round(e.responseEnd), e.transferSize]),
   })`);
   const frame = page.console.map((l) => /web: first frame after (\d+) ms/.exec(l)).find(Boolean);
+  console.log(`slow 4G, CPU ${cpu}x slower`);
   console.log('file                    start    end   bytes (ms from the navigation)');
   for (const [path, start, end, bytes] of timeline.files) {
     console.log(`${path.padEnd(22)} ${String(start).padStart(6)} ${String(end).padStart(6)} ${String(bytes).padStart(8)}`);
