@@ -31,7 +31,9 @@ async function fetchChecked(name) {
   if (!response.ok) throw new Error(`${name}: the host answered ${response.status}`);
   const body = await response.arrayBuffer();
   if ((await sha256(body)) !== build.files[name]) {
-    throw new Error(`${name} on the host is not the one of build ${build.version}`);
+    const error = new Error(`${name} on the host is not the one of build ${build.version}`);
+    error.otherBuild = true;
+    throw error;
   }
   const type = response.headers.get('Content-Type') || 'application/octet-stream';
   return new Response(body, { headers: { 'Content-Type': type } });
@@ -138,8 +140,10 @@ async function answer(event, name) {
   } catch (error) {
     console.warn(`sw: ${error.message}`);
     if (event.request.mode === 'navigate') {
-      return notice('This copy of Gearfuse is out of date, and the new one is not in yet. ' +
-                    'Check the connection, then tap Retry.', false);
+      return notice(error.otherBuild
+        ? 'This copy of Gearfuse is out of date, and the new one is not in yet. Check the connection, then tap Retry.'
+        : 'Gearfuse could not be loaded: its offline copy is gone and the host cannot be reached. ' +
+          'Check the connection, then tap Retry.', false);
     }
     return Response.error();
   }

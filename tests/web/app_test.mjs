@@ -268,6 +268,26 @@ test('with the caches cleared and a new build on the host the tab is never stuck
   const known = new Set(workers.keys());
   const third = makeBuild('third');
   await page.evaluate('caches.keys().then((names) => Promise.all(names.map((n) => caches.delete(n)))).then(() => true)');
+  // Offline first: no copy and no host. The worker's notice says so; back online, Retry plays.
+  await offline(true);
+  try {
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.navigate', { url });
+    const text = await page.waitFor("!window.gearfuseLeft && document.getElementById('retry') && " +
+                                    "typeof Module === 'undefined' && document.getElementById('status').textContent",
+                                    60, 'the offline notice');
+    assert.match(text, /offline copy is gone/);
+  } finally {
+    await offline(false);
+  }
+  const [x, y] = await page.evaluate(`(() => { const r = document.getElementById('retry').getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+  await page.evaluate('window.gearfuseLeft = true');
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitFor("!window.gearfuseLeft && window.gearfuseBuildMark === 'next' && " +
+                     "document.getElementById('loading').hidden", 120, 'the game after Retry');
+  // Then the host moves on to a new build.
   server.root = third;
   // The worker's notice, should one show, leaves its text behind for the test (sessionStorage
   // outlives the reloads of one tab).
