@@ -19,6 +19,7 @@ void gearfuse_first_frame();
 void gearfuse_scene(int index);
 double gearfuse_device_ratio();
 void gearfuse_drawing_scale(double scale);
+void gearfuse_progress(int levelsWon, int saved);
 }
 
 namespace gf {
@@ -27,6 +28,8 @@ namespace {
 
 constexpr float kFirstDt = 1.0f / 60.0f;
 constexpr float kLongestDt = 0.1f;  // after a stall the game slows down instead of jumping
+// The level counter the game keeps: the level reached, 1 for a new player.
+constexpr const char* kLevelReachedKey = "levelnum";
 
 WebLoop* running = nullptr;
 
@@ -66,7 +69,7 @@ WebLoop* WebLoop::current() {
 }
 
 void WebLoop::frame() {
-    if (hidden_) {
+    if (paused()) {
         return;
     }
     double now = emscripten_get_now();
@@ -82,6 +85,7 @@ void WebLoop::frame() {
     savePrefsIfChanged();
     if (++frames_ == 1) {
         gearfuse_first_frame();
+        tellProgress(false);
     }
     if (int scene = host_->activeSceneIndex(); scene != scene_) {
         scene_ = scene;
@@ -90,19 +94,33 @@ void WebLoop::frame() {
 }
 
 void WebLoop::setHidden(bool hidden) {
-    if (hidden == hidden_) {
+    setPaused(hidden, covered_);
+}
+
+void WebLoop::setCovered(bool covered) {
+    setPaused(hidden_, covered);
+}
+
+void WebLoop::setPaused(bool hidden, bool covered) {
+    bool was = paused();
+    bool wasHidden = hidden_;
+    hidden_ = hidden;
+    covered_ = covered;
+    if (hidden_ != wasHidden) {
+        host_->log().info(hidden_ ? "web: tab hidden, game paused"
+                                  : "web: tab shown, game goes on");
+    }
+    if (paused() == was) {
         return;
     }
-    hidden_ = hidden;
-    gearfuse_audio_pause(hidden ? 1 : 0);
-    if (hidden) {
+    gearfuse_audio_pause(paused() ? 1 : 0);
+    if (paused()) {
         // The page may be gone after this (a tab closed on a phone): the last try to save.
         host_->prefs().flush();
         savePrefsIfChanged(copyFailed_);
     } else {
-        lastMs_ = emscripten_get_now();  // the hidden time is not game time
+        lastMs_ = emscripten_get_now();  // the paused time is not game time
     }
-    host_->log().info(hidden ? "web: tab hidden, game paused" : "web: tab shown, game goes on");
 }
 
 void WebLoop::savePrefsIfChanged(bool again) {
@@ -117,6 +135,11 @@ void WebLoop::savePrefsIfChanged(bool again) {
     }
     savedPrefs_ = prefs.all();
     gearfuse_prefs_sync();
+    tellProgress(true);
+}
+
+void WebLoop::tellProgress(bool saved) {
+    gearfuse_progress(std::max(0, host_->prefs().getInt(kLevelReachedKey, 1) - 1), saved ? 1 : 0);
 }
 
 void WebLoop::prefsCopied(bool ok, const std::string& why) {
@@ -138,5 +161,12 @@ void WebLoop::prefsCopied(bool ok, const std::string& why) {
 extern "C" EMSCRIPTEN_KEEPALIVE void gf_web_prefs_copied(int ok, const char* why) {
     if (gf::WebLoop* loop = gf::WebLoop::current()) {
         loop->prefsCopied(ok != 0, why != nullptr ? why : "");
+    }
+}
+
+// page.js covers the game with a card (a phone held sideways) and uncovers it.
+extern "C" EMSCRIPTEN_KEEPALIVE void gf_web_cover(int covered) {
+    if (gf::WebLoop* loop = gf::WebLoop::current()) {
+        loop->setCovered(covered != 0);
     }
 }

@@ -1,7 +1,8 @@
 // The game's frame loop in a browser page: the window back end stepped on the browser's
 // animation frames by the real time between them (at most 0.1 s), paused with its sound while
-// the tab is hidden, the preference file copied into IndexedDB whenever it changed, and the
-// drawing buffer's scale following how quickly frames come (DrawingScale).
+// the tab is hidden or the page covers the game (a phone held sideways), the preference file
+// copied into IndexedDB whenever it changed, and the drawing buffer's scale following how quickly
+// frames come (DrawingScale).
 #pragma once
 
 #include <map>
@@ -33,7 +34,9 @@ class WebLoop {
 
     void frame();
     void setHidden(bool hidden);
-    bool paused() const { return hidden_; }
+    // The page shows a card over the game (page.js: "Turn your phone").
+    void setCovered(bool covered);
+    bool paused() const { return hidden_ || covered_; }
     long frames() const { return frames_; }
     float drawingScale() const { return drawingScale_.scale(); }
     Host& host() { return *host_; }
@@ -43,6 +46,9 @@ class WebLoop {
 
   private:
     void savePrefsIfChanged(bool again = false);
+    void setPaused(bool hidden, bool covered);
+    // Tells the page the levels won; `saved` when a change of the progress was just stored.
+    void tellProgress(bool saved);
 
     std::unique_ptr<Host> host_;
     std::unique_ptr<DesktopBackend> backend_;
@@ -53,6 +59,7 @@ class WebLoop {
     int scene_ = -1;  // the scene the page was last told of
     bool hidden_ = false;
     bool copyFailed_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace gf

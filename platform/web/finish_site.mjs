@@ -1,7 +1,8 @@
-// The last step of the page's build: lists the site's files with their SHA-256 sums in the
-// service worker (sw.js, named after a hash of them all, so every build has a cache of its own)
-// and writes a brotli (.br) and a gzip (.gz) copy beside every file that compresses, for a host
-// that serves precompressed files (tests/web/serve.mjs, docs/WEB.md).
+// The last step of the page's build: writes the sizes of the game's files into page.js (its
+// loading bar counts every byte), lists the site's files with their SHA-256 sums in the service
+// worker (sw.js, named after a hash of them all, so every build has a cache of its own) and
+// writes a brotli (.br) and a gzip (.gz) copy beside every file that compresses, for a host that
+// serves precompressed files (tests/web/serve.mjs, docs/WEB.md).
 //   node platform/web/finish_site.mjs SITE_FOLDER
 import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -12,7 +13,11 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 const here = dirname(fileURLToPath(import.meta.url));
 const compressed = ['.br', '.gz'];
 // Already compressed, or not the game's.
-const stored = ['.png'];
+const stored = ['.png', '.jpg'];
+// Not needed to play (the install dialog's pictures): left out of the offline copy.
+const online = ['screenshots/'];
+// The files page.js downloads itself, counted on its bar.
+const downloads = ['gearfuse.wasm', 'gearfuse.data', 'gearfuse.js'];
 
 function walk(folder, root = folder) {
   return readdirSync(folder).flatMap((name) => {
@@ -24,15 +29,27 @@ function walk(folder, root = folder) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-// The files a player's browser needs: everything in the site except the worker itself and the
-// compressed copies.
+// The files a player's browser needs: everything in the site except the worker itself, the
+// compressed copies and the install dialog's pictures.
 export function siteFiles(site) {
   return walk(site)
-    .filter((name) => name !== 'sw.js' && !compressed.includes(extname(name)))
+    .filter((name) => name !== 'sw.js' && !compressed.includes(extname(name)) &&
+                      !online.some((folder) => name.startsWith(folder)))
     .sort();
 }
 
+// page.js's `sizes` line, written again on every run (a site may be finished twice).
+function writeSizes(site) {
+  const path = join(site, 'page.js');
+  const page = readFileSync(path, 'utf8');
+  const marker = /\/\* SIZES \*\/[^\n]*;/;
+  if (!marker.test(page)) throw new Error('page.js: the sizes line is missing');
+  const sizes = Object.fromEntries(downloads.map((name) => [name, statSync(join(site, name)).size]));
+  writeFileSync(path, page.replace(marker, () => `/* SIZES */ ${JSON.stringify(sizes)};`));
+}
+
 export function finishSite(site, { brotliQuality = 11 } = {}) {
+  writeSizes(site);
   const files = {};
   for (const name of siteFiles(site)) files[name] = sha256(readFileSync(join(site, name)));
   const template = readFileSync(join(here, 'sw.js'), 'utf8');

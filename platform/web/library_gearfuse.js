@@ -109,4 +109,11 @@ mergeInto(LibraryManager.library, {
   gearfuse_scene: function(index) {
     if (Module.onScene) Module.onScene(index);
   },
+
+  // The levels won so far, at the start and after each stored change (`saved`): page.js offers
+  // the install after the first win and asks the browser to keep its storage once there is
+  // progress to keep.
+  gearfuse_progress: function(levelsWon, saved) {
+    if (Module.onProgress) Module.onProgress(levelsWon, !!saved);
+  },
 });

@@ -115,6 +115,8 @@ test('a first visit downloads the game compressed, offers the install and leaves
   await start();
   await page.waitFor("navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === 'activated')",
                      120, 'the worker to be active');
+  // The worker takes the first visit's page over as it activates: no reload needed to play offline.
+  await page.waitFor('navigator.serviceWorker.controller?.state === "activated"', 30, 'the worker to control the first visit');
   const visit = server.log.slice();
   const total = visit.reduce((sum, r) => sum + r.bytes, 0);
   const lines = visit.map((r) => `  ${r.path} ${r.status} ${r.encoding || 'identity'} ${r.bytes}`);
@@ -147,6 +149,18 @@ test('a first visit downloads the game compressed, offers the install and leaves
       .then(createImageBitmap).then((b) => b.width + 'x' + b.height)`);
     assert.equal(drawn, sizes, icon.src);
   }
+  // The install dialog's pictures: a phone's, each at its stated size.
+  assert.ok(manifest.screenshots?.length >= 1, 'the manifest has no screenshots');
+  for (const shot of manifest.screenshots) {
+    assert.equal(shot.form_factor, 'narrow', shot.src);
+    assert.ok(shot.label, shot.src);
+    const drawn = await page.evaluate(`fetch(${JSON.stringify(shot.src)}).then((r) => r.blob())
+      .then(createImageBitmap).then((b) => b.width + 'x' + b.height)`);
+    assert.equal(drawn, shot.sizes, shot.src);
+  }
+  assert.equal(manifest.background_color, await page.evaluate(
+    "getComputedStyle(document.documentElement).getPropertyValue('--ground').trim()"),
+  'the splash is not in the menu\'s colour');
   // A picture of the icons as a launcher shows them: the maskable one cut to a circle and to
   // a rounded square, as two common masks do.
   await page.evaluate(`(() => {
@@ -227,8 +241,13 @@ test('a new build takes over at the next start with the progress kept; a half-up
   } else {
     assert.equal(await page.evaluate('window.gearfuseBuildMark ?? null'), 'next', 'the new build took over mid-visit');
   }
-  // The next start: the new build's page and files, every one of them.
+  // The next start: the new build's page and files, every one of them. The worker hands over by
+  // itself: the old build's page.js is kept from telling the waiting worker anything.
+  const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: 'ServiceWorker.prototype.postMessage = function () {};',
+  });
   await start();
+  await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
   assert.equal(await page.evaluate('window.gearfuseBuildMark'), 'next');
   assert.equal(await page.evaluate("document.querySelector('meta[name=gearfuse-build]')?.content"), 'next');
   assert.deepEqual(await cacheNames(), [`gearfuse-${buildOf(next).version}`]);
@@ -240,6 +259,60 @@ test('a new build takes over at the next start with the progress kept; a half-up
   } finally {
     await offline(false);
   }
+});
+
+// A player who cleared the site's caches while the host moved on to a new build: the worker has
+// no copy of its build and the host's files are another build's. The page is never left
+// waiting: it says why and offers Retry, and the new build plays as soon as it is in.
+test('with the caches cleared and a new build on the host the tab is never stuck', async () => {
+  const known = new Set(workers.keys());
+  const third = makeBuild('third');
+  await page.evaluate('caches.keys().then((names) => Promise.all(names.map((n) => caches.delete(n)))).then(() => true)');
+  // Offline first: no copy and no host. The worker's notice says so; back online, Retry plays.
+  await offline(true);
+  try {
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.navigate', { url });
+    const text = await page.waitFor("!window.gearfuseLeft && document.getElementById('retry') && " +
+                                    "typeof Module === 'undefined' && document.getElementById('status').textContent",
+                                    60, 'the offline notice');
+    assert.match(text, /offline copy is gone/);
+  } finally {
+    await offline(false);
+  }
+  const [x, y] = await page.evaluate(`(() => { const r = document.getElementById('retry').getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+  await page.evaluate('window.gearfuseLeft = true');
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitFor("!window.gearfuseLeft && window.gearfuseBuildMark === 'next' && " +
+                     "document.getElementById('loading').hidden", 120, 'the game after Retry');
+  // Then the host moves on to a new build.
+  server.root = third;
+  // The worker's notice, should one show, leaves its text behind for the test (sessionStorage
+  // outlives the reloads of one tab).
+  const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `addEventListener('DOMContentLoaded', () => {
+      const retry = document.getElementById('retry');
+      if (retry && !retry.hidden && typeof Module === 'undefined') {
+        sessionStorage.setItem('gearfuseNotice', document.getElementById('status').textContent);
+      }
+    });`,
+  });
+  try {
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.navigate', { url });
+    // Chromium may hold the worker's look for the new build back for about a minute.
+    await page.waitFor("window.gearfuseBuildMark === 'third' && document.getElementById('loading').hidden",
+                       300, 'the new build to play');
+  } finally {
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
+  const notice = await page.evaluate("sessionStorage.getItem('gearfuseNotice')");
+  console.log(`web: the cleared tab showed ${JSON.stringify(notice)} on its way to the new build`);
+  if (notice !== null) assert.match(notice, /out of date|could not be downloaded/);
+  assert.deepEqual(await cacheNames(), [`gearfuse-${buildOf(third).version}`]);
+  await workerEnds(known, ['activated'], 'the new build\'s worker');
 });
 
 test('on a notched phone the game keeps inside the safe area and the browser\'s gestures stay out', async () => {

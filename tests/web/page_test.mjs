@@ -55,6 +55,19 @@ async function tapCentre(name) {
   await tap({ x: x + w / 2, y: y + h / 2 });
 }
 
+// The scene's fade from black is over (its cover goes inactive): colours on screen are the
+// scene's own.
+function faded() {
+  return page.waitFor("JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['SceneFadeCover'])).error",
+                      60, 'the fade from black to end');
+}
+
+// A finger down and up at a CSS point, for the page's own buttons (no game frames needed).
+async function touch(x, y) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 async function tap(at) {
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
   await frames(2);
@@ -171,7 +184,7 @@ test('the menu fills a 720x1280 page and a tap on play starts the sound and leve
 test('level 1 shows its board, and a mouse drag merges two scouts into a brawler', async () => {
   await page.waitFor("!JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], ['Tile2'])).error",
                      60, 'the board');
-  await frames(5);
+  await faded();
   const tile = await probe('Tile2');
   const png = await page.screenshot();
   save('level1-720x1280.png', png);
@@ -234,7 +247,7 @@ test('a hidden tab pauses the game and its sound', async () => {
 
 test('a phone portrait (390x844 at 3x) gets a sharp canvas and a whole level 1', async () => {
   await open(390, 844, 3, '?scene=1');
-  await frames(5);
+  await faded();
   // However slowly this machine draws (the scale follows it), the canvas is drawn at 1x to 2x.
   const s = await state();
   assert.ok(s.drawingScale >= 1 && s.drawingScale <= 2, `drawing scale ${s.drawingScale}`);
@@ -336,7 +349,7 @@ test('odd records in the browser\'s storage are kept aside and read as far as th
 
 test('at 390x844 a merge pulses the hand, and the attack frames every fighter over the arena', async () => {
   await open(390, 844, 3, '?scene=1');
-  await frames(30);  // the fade from black is over
+  await faded();
   await page.evaluate(`window.gearfusePulses = [];
     navigator.vibrate = (ms) => { window.gearfusePulses.push(ms); return true; }; true`);
   await mouseDrag(await probe('PlayerScout1'), await probe('PlayerScout2'));
@@ -729,4 +742,145 @@ test('the browser\'s storage that cannot be read or written is shown on screen a
   await frames(2);
   assert.equal((await state()).prefsTrouble.trouble, 'none');
   assert.ok((await probe('SaveNoticeText')).error, 'the notice stayed after the copy worked');
+});
+
+test('a phone held sideways gets a card asking to turn it, and the game waits paused behind it', async () => {
+  await open(390, 844, 3, '?scene=1');
+  await faded();
+  const cardShown = "!document.getElementById('turn').hidden";
+  assert.equal(await page.evaluate(cardShown), false, 'the card shows upright');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.waitFor(cardShown, 10, 'the card');
+  await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).paused", 10, 'the game to pause');
+  const paused = await state();
+  assert.match(await page.evaluate("document.getElementById('turn').textContent"), /Turn your phone/);
+  save('turn-844x390.png', await page.screenshot(1 / 3));
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await state()).time, paused.time, 'game time went on behind the card');
+  // A tap on the card does not reach the game.
+  await page.send('Input.synthesizeTapGesture', { x: 422, y: 195, gestureSourceType: 'touch' });
+  assert.equal((await state()).time, paused.time);
+
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+    screenOrientation: { type: 'portraitPrimary', angle: 0 },
+  });
+  await page.waitFor(`!(${cardShown})`, 10, 'the card to go');
+  await frames(3);
+  const shown = await state();
+  assert.equal(shown.paused, false);
+  assert.ok(shown.time > paused.time && shown.time - paused.time < 1, 'the time behind the card counted');
+  // A desktop window as wide and as low, without touch, shows the game as it is.
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 1, mobile: false });
+  await frames(3);
+  assert.equal(await page.evaluate(cardShown), false, 'a window without touch got the card');
+  assert.equal((await state()).paused, false);
+});
+
+// The install offer after the first win, the hint where the browser installs only from its menu,
+// the share button, and the request to keep the storage once there is progress. The browser's
+// own install event is held back so that the test decides when one is offered.
+test('the menu offers sharing, and after the first win the install or a hint where to find it', async () => {
+  const tab = await browser.newPage();
+  const previous = page;
+  page = tab;
+  await tab.send('Page.bringToFront');
+  try {
+    await tab.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `window.addEventListener('beforeinstallprompt', (e) => { if (!e.gearfuseTest) e.stopImmediatePropagation(); }, true);
+        window.gearfuseOffer = { prompts: 0, shared: [], persisted: 0 };
+        navigator.storage.persist = () => { ++window.gearfuseOffer.persisted; return Promise.resolve(true); };
+        navigator.share = (data) => { window.gearfuseOffer.shared.push(data); return Promise.resolve(); };
+        window.gearfuseInstallEvent = () => {
+          const e = new Event('beforeinstallprompt', { cancelable: true });
+          e.gearfuseTest = true;
+          e.prompt = () => { ++window.gearfuseOffer.prompts; return Promise.resolve(); };
+          e.userChoice = Promise.resolve({ outcome: 'accepted', platform: 'web' });
+          window.dispatchEvent(e);
+          return true;
+        };`,
+    });
+    const shown = (id) => page.evaluate(`(() => { const e = document.getElementById('${id}');
+      return !e.hidden && !e.closest('[hidden]') && e.getBoundingClientRect().width > 0; })()`);
+    const tapOn = async (id) => {
+      const [x, y] = await page.evaluate(`(() => { const r = document.getElementById('${id}').getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+      await touch(x, y);
+    };
+    // A new player: share, no install yet whatever the browser offers, no request to keep storage.
+    await open(390, 844, 3);
+    await storage('(store) => { store.clear(); }');
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.reload');
+    await firstFrame();
+    await page.evaluate('gearfuseInstallEvent()');
+    assert.ok(await shown('share'), 'no share button on the menu');
+    assert.equal(await shown('install'), false, 'the install is offered before any win');
+    assert.equal(await shown('install-hint'), false);
+    assert.equal(await page.evaluate('gearfuseOffer.persisted'), 0, 'storage kept with nothing to keep');
+    await tapOn('share');
+    await page.waitFor('gearfuseOffer.shared.length === 1', 10, 'the share sheet');
+    assert.equal((await page.evaluate('gearfuseOffer.shared'))[0].url, url);
+    const share = await page.evaluate("document.getElementById('share').getBoundingClientRect().toJSON()");
+    const settings = await probe('SettingsButton');
+    assert.ok(share.right < settings.rect[0] && share.bottom <= 844, 'share lies over the settings button');
+
+    // After a win (the stored level counter past 1): the install, and the storage kept.
+    await storage(`(store) => { store.put({ timestamp: new Date(), mode: 0o100600,
+      contents: new TextEncoder().encode('{"levelnum": 2, "Coin": 30}') }, '/prefs/prefs.json'); }`);
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.reload');
+    await firstFrame();
+    assert.equal(await page.evaluate('gearfuseOffer.persisted'), 1, 'the progress was not asked to be kept');
+    // No install event yet, as in Safari and Firefox: Install shows where to look.
+    assert.ok(await shown('install'), 'no install button after a win');
+    assert.equal(await shown('install-hint'), false);
+    await tapOn('install');
+    await page.waitFor("!document.getElementById('install-hint').hidden", 10, 'the hint');
+    assert.match(await page.evaluate("document.getElementById('install-hint').textContent"), /browser.s menu/);
+    save('menu-install-hint-390x844.png', await page.screenshot(1 / 3));
+    await tapOn('install-hint');
+    await page.waitFor("document.getElementById('install-hint').hidden", 10, 'the hint to close');
+    await page.evaluate('gearfuseInstallEvent()');
+    assert.ok(await shown('install'));
+    save('menu-install-390x844.png', await page.screenshot(1 / 3));
+    await tapOn('install');
+    await page.waitFor('gearfuseOffer.prompts === 1', 10, 'the install prompt');
+    await page.waitFor("document.getElementById('install').hidden", 10, 'the button to go once installed');
+    // In a level the menu's extras go.
+    await tap(await probe('PlayButton'));
+    await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene > 0", 120, 'a level');
+    assert.equal(await shown('share'), false, 'share stays over the level');
+  } finally {
+    page = previous;
+    await tab.close();
+    await page.send('Page.bringToFront');
+  }
+});
+
+test('a download that fails says so and offers Retry, which starts the game', async () => {
+  const cases = [
+    { blocked: '*gearfuse.wasm', text: /could not be downloaded/ },
+    { blocked: '*page.js', text: /could not be downloaded/ },
+  ];
+  await page.send('Network.enable');
+  for (const c of cases) {
+    await page.send('Network.setBlockedURLs', { urls: [c.blocked] });
+    await page.evaluate('window.gearfuseLeft = true');
+    await page.send('Page.navigate', { url });
+    const text = await page.waitFor("!window.gearfuseLeft && !document.getElementById('retry').hidden && " +
+                                    "document.getElementById('status').textContent", 60, `the message (${c.blocked})`);
+    assert.match(text, c.text, c.blocked);
+    await page.send('Network.setBlockedURLs', { urls: [] });
+    const [x, y] = await page.evaluate(`(() => { const r = document.getElementById('retry').getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    await page.evaluate('window.gearfuseLeft = true');
+    await touch(x, y);
+    await firstFrame();
+  }
+  await page.send('Network.disable');
 });
