@@ -41,6 +41,13 @@ bool haveXvfb() {
     return XvfbServer::installed();
 }
 
+std::string tapLines(const std::string& entity) {
+    return "{\"do\": \"pointer\", \"phase\": \"down\", \"entity\": \"" + entity +
+           "\"}\n{\"do\": \"frames\", \"count\": 2}\n"
+           "{\"do\": \"pointer\", \"phase\": \"up\", \"entity\": \"" +
+           entity + "\"}\n{\"do\": \"frames\", \"count\": 3}\n";
+}
+
 std::string scratchDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() /
                ("gearfuse-desktop-" + name + "-" + std::to_string(::getpid()));

@@ -26,6 +26,8 @@ struct RunResult {
 bool haveXvfb();
 // A scratch folder for one test suite's files (scripts, pictures).
 std::string scratchDir(const std::string& name);
+// Script lines that tap an entity's button as a finger would: down, two frames, up, three frames.
+std::string tapLines(const std::string& entity);
 void writeFile(const std::string& path, const std::string& text);
 // `args` go to gearfuse after --prefs PREFS (in memory unless a file is given); runs in the
 // source tree, audio on the null device, leak checks off (Mesa and dbus keep memory to the end

@@ -13,13 +13,6 @@
 namespace gf::desktoptest {
 namespace {
 
-std::string tap(const std::string& entity) {
-    return "{\"do\": \"pointer\", \"phase\": \"down\", \"entity\": \"" + entity +
-           "\"}\n{\"do\": \"frames\", \"count\": 2}\n"
-           "{\"do\": \"pointer\", \"phase\": \"up\", \"entity\": \"" +
-           entity + "\"}\n{\"do\": \"frames\", \"count\": 3}\n";
-}
-
 nlohmann::json readPrefs(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in, nullptr, false);
@@ -40,7 +33,8 @@ TEST(ResetDialogWindow, TheMouseAnswersTheDialogWhereItsButtonsAreDrawn) {
     const Case cases[] = {
         // "No" closes the dialog: the settings panel's Close is reachable again and closes it.
         {"ResetNo",
-         tap("ResumeButton") + "{\"do\": \"wait\", \"entity\": \"SettingsButton\", \"max\": 30}\n",
+         tapLines("ResumeButton") +
+             "{\"do\": \"wait\", \"entity\": \"SettingsButton\", \"max\": 30}\n",
          true},
         // "Yes, reset" clears the progress and starts the menu over.
         {"ResetYes", "{\"do\": \"wait\", \"entity\": \"PlayButton\", \"max\": 30}\n", false},
@@ -50,9 +44,9 @@ TEST(ResetDialogWindow, TheMouseAnswersTheDialogWhereItsButtonsAreDrawn) {
         const std::string prefs = dir + "/" + c.answer + ".json";
         writeFile(prefs, R"({"Coin": 500, "level": 3, "levelnum": 3})");
         const std::string script = dir + "/" + c.answer + ".jsonl";
-        writeFile(script, "{\"do\": \"frames\", \"count\": 5}\n" + tap("SettingsButton") +
-                              tap("ResetButton") + "{\"do\": \"probe\", \"entity\": \"" + c.answer +
-                              "\"}\n" + tap(c.answer) + c.then +
+        writeFile(script, "{\"do\": \"frames\", \"count\": 5}\n" + tapLines("SettingsButton") +
+                              tapLines("ResetButton") + "{\"do\": \"probe\", \"entity\": \"" +
+                              c.answer + "\"}\n" + tapLines(c.answer) + c.then +
                               "{\"do\": \"screenshot\", \"file\": \"" + dir + "/" + c.answer +
                               ".png\"}\n");
         RunResult run = runGame("--ads none --script " + script, true, prefs);

@@ -18,13 +18,6 @@
 namespace gf::desktoptest {
 namespace {
 
-std::string tap(const std::string& entity) {
-    return "{\"do\": \"pointer\", \"phase\": \"down\", \"entity\": \"" + entity +
-           "\"}\n{\"do\": \"frames\", \"count\": 2}\n"
-           "{\"do\": \"pointer\", \"phase\": \"up\", \"entity\": \"" +
-           entity + "\"}\n{\"do\": \"frames\", \"count\": 3}\n";
-}
-
 std::string notice(const std::string& text) {
     return text.empty()
                ? "{\"do\": \"expect\", \"path\": \"entity.SaveNoticeText.active\", \"equals\": "
@@ -62,7 +55,7 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
     } cases[] = {
         {"a full disk", "write", ENOSPC, -1, notice(full), 2, R"({"Coin": 900})"},
         {"a full disk that clears", "write", ENOSPC, 1,
-         notice(full) + tap("SoundButton") + notice(""), 0, "{\"Coin\":900,\"Sound\":1}\n"},
+         notice(full) + tapLines("SoundButton") + notice(""), 0, "{\"Coin\":900,\"Sound\":1}\n"},
         {"a file that cannot be read", "open", EIO, -1, notice(unread), 2, R"({"Coin": 900})"},
         // Another game holds the file's lock, as a running game does (tests/headless runs two).
         {"a file another game is using", "", 0, -1, notice(inUse), 2, R"({"Coin": 900})"},
@@ -79,7 +72,7 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
                       (std::string(c.at) == "open" ? notice(unread)
                        : *c.at == '\0'             ? notice(inUse)
                                                    : notice("")) +
-                      tap("SettingsButton") + tap("SoundButton") + c.then +
+                      tapLines("SettingsButton") + tapLines("SoundButton") + c.then +
                       "{\"do\": \"screenshot\", \"file\": \"" + shot + "\"}\n");
         std::string env = "GEARFUSE_FAULT_PATH=" + prefs + " GEARFUSE_FAULT_AT=" + c.at +
                           " GEARFUSE_FAULT_ERRNO=" + std::to_string(c.error) +
