@@ -4,6 +4,7 @@
 // start in DesktopLaunch and WebLaunch.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -28,7 +29,12 @@ void spawnRunServices(Host& host);
 // why on standard error, and what to do: in the page, of the browser's storage, not of flags. The
 // run then stops with the usage status, having touched nothing.
 bool prefsRefused(Host& host, const AppOptions& options);
-// Runs the game headless under the script driver; returns the exit status.
+// A script whose first line is a recorded game's header starts the run as the recording did:
+// its seed, screen, first scene, ad mode and preferences (in memory) replace the flags'. False
+// (having said why) when the header is damaged.
+bool replayOptions(AppOptions& options, std::map<std::string, int>& prefs);
+// Runs the game headless under the script driver; returns the exit status. A replay's header
+// sets the run up first (replayOptions).
 int runHeadless(const AppOptions& options);
 
 }  // namespace gf

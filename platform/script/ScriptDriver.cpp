@@ -16,6 +16,7 @@
 #include "host/core/Host.h"
 #include "host/core/JsonText.h"
 #include "platform/script/CoreCommands.h"
+#include "platform/script/ReplayCommands.h"
 
 namespace gf {
 
@@ -52,6 +53,7 @@ ScriptDriver::ScriptDriver(Host& host, std::unique_ptr<EngineSeam> ownSeam, Scri
       defaultDt_(defaultDt),
       state_(host) {
     addCoreCommands(*this);
+    addReplayCommands(*this);
 }
 
 void ScriptDriver::addCommand(const std::string& name, std::vector<std::string> fields,

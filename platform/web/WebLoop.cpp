@@ -65,9 +65,9 @@ void WebLoop::frame() {
         return;
     }
     double now = emscripten_get_now();
-    float dt = frames_ == 0
-                   ? kFirstDt
-                   : std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, kLongestDt);
+    float dt = frames_ == 0 ? kFirstDt
+                            : std::clamp(static_cast<float>((now - lastMs_) / 1000.0),
+                                         DesktopBackend::kShortestDt, kLongestDt);
     lastMs_ = now;
     // A page has no quit: Escape and the like do nothing here, the player closes the tab.
     backend_->playFrame(dt);
