@@ -172,7 +172,8 @@ void ReplayRecorder::onEndFrame(Host& host) {
     if (!started_ || full_) {
         return;
     }
-    ++frame_;
+    frame_ = host.clock().frameCount();
+    time_ = host.time();
     float dt = host.clock().stepTime();
     if (pendingFrames_ > 0 && dt != pendingDt_) {
         flushFrames();
@@ -199,31 +200,38 @@ void ReplayRecorder::onEndFrame(Host& host) {
 
 std::string ReplayRecorder::sawLine(bool whole) const {
     ReplaySaw saw;
+    saw.whole = whole;
+    if (whole) {
+        // The state at the end of the last frame run, as the recorder kept it: a save asked for
+        // in the middle of a frame (a button's tap) ends the replay with the frame before.
+        saw.frame = frame_;
+        saw.scene = scene_;
+        saw.sceneLoads = sceneLoads_;
+        saw.made = made_;
+        saw.draws = draws_;
+        saw.time = time_;
+        for (const auto& [key, value] : prefs_) {
+            saw.prefs[key] = value;
+        }
+        return saw.line();
+    }
     saw.frame = host_.clock().frameCount();
     saw.scene = host_.activeSceneIndex();
     saw.sceneLoads = host_.sceneLoads();
     saw.made = host_.entitiesMade();
     saw.draws = host_.random().draws();
     const std::map<std::string, int>& now = host_.prefs().all();
-    if (whole) {
-        saw.time = host_.time();
-        for (const auto& [key, value] : now) {
+    for (const auto& [key, value] : now) {
+        auto was = prefs_.find(key);
+        if (was == prefs_.end() || was->second != value) {
             saw.prefs[key] = value;
         }
-    } else {
-        for (const auto& [key, value] : now) {
-            auto was = prefs_.find(key);
-            if (was == prefs_.end() || was->second != value) {
-                saw.prefs[key] = value;
-            }
-        }
-        for (const auto& [key, value] : prefs_) {
-            if (now.count(key) == 0) {
-                saw.prefs[key] = std::nullopt;
-            }
+    }
+    for (const auto& [key, value] : prefs_) {
+        if (now.count(key) == 0) {
+            saw.prefs[key] = std::nullopt;
         }
     }
-    saw.whole = whole;
     return saw.line();
 }
 

@@ -91,13 +91,13 @@ class ReplayRecorder : public Service, public InputTap {
     std::uint64_t pendingFrames_ = 0;
     float pendingDt_ = 0.0f;
     Vec2 screen_{0.0f};
-    // What the last `saw` line (or the header) held.
+    // What the last `saw` line (or the header) held: the state at the end of the last frame.
     int scene_ = -1;
     int sceneLoads_ = 0;
     std::uint64_t made_ = 0;
     std::uint64_t draws_ = 0;
     std::map<std::string, int> prefs_;
-    std::map<std::string, int> prefsChanged_;  // keys of the line being made (scratch)
+    double time_ = 0.0;  // the level clock at the end of the last frame
 };
 
 }  // namespace gf
