@@ -18,7 +18,18 @@ void DesktopInput::shutdown() {
 }
 
 void DesktopInput::beginFrame(Vec2 windowSize, Vec2 drawableSize) {
-    scale_ = drawableSize / windowSize;
+    Vec2 scale = drawableSize / windowSize;
+    // A held pointer stays where it is on the window when the drawable changes size under it (a
+    // resize, the page's drawing scale), but its pixels move: otherwise the UI would see it
+    // dragged off the button it holds, and the tap would be lost.
+    if (held_ && scale != scale_) {
+        Vec2 at = last_ / scale_ * scale;
+        if (!blocked_ && input_ != nullptr) {
+            input_->queuePointer(PointerPhase::Move, at);
+        }
+        last_ = at;
+    }
+    scale_ = scale;
     drawable_ = drawableSize;
     motion_ = Vec2{0.0f};
     wheel_ = 0.0f;

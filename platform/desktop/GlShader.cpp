@@ -83,6 +83,7 @@ bool GlShader::init(GlslDialect dialect, std::string_view vertexBody, std::strin
 }
 
 void GlShader::shutdown() {
+    locations_.clear();
     if (program_ != 0) {
         glDeleteProgram(program_);
         program_ = 0;
@@ -94,7 +95,14 @@ void GlShader::use() const {
 }
 
 int GlShader::uniform(const char* name) const {
-    return glGetUniformLocation(program_, name);
+    for (const auto& [known, location] : locations_) {
+        if (known == name) {
+            return location;
+        }
+    }
+    int location = glGetUniformLocation(program_, name);
+    locations_.emplace_back(name, location);
+    return location;
 }
 
 void GlShader::set(const char* name, const glm::mat4& m) const {

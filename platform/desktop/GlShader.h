@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/core/Types.h"
 
@@ -26,7 +28,9 @@ class GlShader {
     void shutdown();
 
     void use() const;
-    int uniform(const char* name) const;  // -1 when the program has no such uniform
+    // -1 when the program has no such uniform. Asked of GL once per name, then remembered: a
+    // frame asks GL nothing.
+    int uniform(const char* name) const;
     void set(const char* name, const glm::mat4& m) const;
     void set(const char* name, const glm::mat3& m) const;
     void set(const char* name, Vec2 v) const;
@@ -36,6 +40,7 @@ class GlShader {
 
   private:
     unsigned int program_ = 0;
+    mutable std::vector<std::pair<std::string, int>> locations_;
 };
 
 }  // namespace gf

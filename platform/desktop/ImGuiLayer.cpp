@@ -1,11 +1,9 @@
-// Starts Dear ImGui with the SDL2 and OpenGL3 backends compiled for this project's GL loader.
+// Starts Dear ImGui with its SDL2 platform backend and the project's own GL renderer for it.
 #include "platform/desktop/ImGuiLayer.h"
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include "platform/desktop/GlApi.h"
 
 #include <cmath>
 #include <fstream>
@@ -36,14 +34,17 @@ bool ImGuiLayer::init(SDL_Window* window, void* glContext, GlslDialect dialect, 
         ImGui::DestroyContext();
         return false;
     }
-    const char* glsl = dialect == GlslDialect::Es300 ? "#version 300 es" : "#version 330 core";
-    if (!ImGui_ImplOpenGL3_Init(glsl)) {
+    loadFonts(log);
+    std::string error;
+    if (!renderer_.init(dialect, error)) {
+        log.error("desktop: ImGui's renderer: " + error);
+        renderer_.shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
+        fonts_.clear();
         return false;
     }
     started_ = true;
-    loadFonts(log);
     applyStyle();
     return true;
 }
@@ -104,7 +105,7 @@ void ImGuiLayer::shutdown() {
     if (!started_) {
         return;
     }
-    ImGui_ImplOpenGL3_Shutdown();
+    renderer_.shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     fonts_.clear();
@@ -116,7 +117,6 @@ void ImGuiLayer::beginFrame(float pixelScale, Vec2 pointerPixels, bool pointerDo
     ImGuiIO& io = ImGui::GetIO();
     // Fonts are rasterised in pixels; ImGui lays out in window units.
     io.FontGlobalScale = 1.0f / pixelScale_;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The SDL backend polls the system mouse, which knows nothing of fingers or scripted events.
     io.MousePos = ImVec2(toPoints(pointerPixels.x), toPoints(pointerPixels.y));
@@ -126,7 +126,7 @@ void ImGuiLayer::beginFrame(float pixelScale, Vec2 pointerPixels, bool pointerDo
 
 void ImGuiLayer::endFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    renderer_.render(*ImGui::GetDrawData());
 }
 
 bool ImGuiLayer::processEvent(const SDL_Event& event) {

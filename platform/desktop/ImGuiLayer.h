@@ -1,4 +1,4 @@
-// Dear ImGui on the SDL2 window and the GL context: context, platform and renderer backends, and
+// Dear ImGui on the SDL2 window and the GL context: context, platform backend and renderer, and
 // the fonts (DejaVu Sans when installed, ImGui's own font otherwise). UI sizes given in pixels are
 // turned into ImGui's window units with toPoints().
 #pragma once
@@ -8,6 +8,7 @@
 
 #include "host/core/Types.h"
 #include "platform/desktop/GlShader.h"
+#include "platform/desktop/ImGuiGlRenderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -48,6 +49,7 @@ class ImGuiLayer {
     void applyStyle();
 
     std::vector<SizedFont> fonts_;
+    ImGuiGlRenderer renderer_;
     float pixelScale_ = 1.0f;
     bool trueType_ = false;
     bool started_ = false;

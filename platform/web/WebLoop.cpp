@@ -17,6 +17,8 @@ void gearfuse_audio_pause(int paused);
 void gearfuse_audio_unlock_on_input();
 void gearfuse_first_frame();
 void gearfuse_scene(int index);
+double gearfuse_device_ratio();
+void gearfuse_drawing_scale(double scale);
 }
 
 namespace gf {
@@ -40,7 +42,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* lo
 }  // namespace
 
 WebLoop::WebLoop(std::unique_ptr<Host> host, std::unique_ptr<DesktopBackend> backend)
-    : host_(std::move(host)), backend_(std::move(backend)), savedPrefs_(host_->prefs().all()) {}
+    : host_(std::move(host)),
+      backend_(std::move(backend)),
+      savedPrefs_(host_->prefs().all()),
+      drawingScale_(gearfuse_device_ratio()) {}
 
 WebLoop::~WebLoop() {
     backend_->shutdown();
@@ -65,6 +70,9 @@ void WebLoop::frame() {
         return;
     }
     double now = emscripten_get_now();
+    if (frames_ > 0 && drawingScale_.frame(now - lastMs_, gearfuse_device_ratio())) {
+        gearfuse_drawing_scale(drawingScale_.scale());  // SDL sizes the canvas anew: this frame
+    }
     float dt = frames_ == 0 ? kFirstDt
                             : std::clamp(static_cast<float>((now - lastMs_) / 1000.0),
                                          DesktopBackend::kShortestDt, kLongestDt);

@@ -1,11 +1,14 @@
 // The game's frame loop in a browser page: the window back end stepped on the browser's
 // animation frames by the real time between them (at most 0.1 s), paused with its sound while
-// the tab is hidden, and the preference file copied into IndexedDB whenever it changed.
+// the tab is hidden, the preference file copied into IndexedDB whenever it changed, and the
+// drawing buffer's scale following how quickly frames come (DrawingScale).
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/web/DrawingScale.h"
 
 namespace gf {
 
@@ -32,6 +35,7 @@ class WebLoop {
     void setHidden(bool hidden);
     bool paused() const { return hidden_; }
     long frames() const { return frames_; }
+    float drawingScale() const { return drawingScale_.scale(); }
     Host& host() { return *host_; }
 
   private:
@@ -40,6 +44,7 @@ class WebLoop {
     std::unique_ptr<Host> host_;
     std::unique_ptr<DesktopBackend> backend_;
     std::map<std::string, int> savedPrefs_;
+    DrawingScale drawingScale_;
     double lastMs_ = 0.0;
     long frames_ = 0;
     int scene_ = -1;  // the scene the page was last told of

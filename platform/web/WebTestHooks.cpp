@@ -38,6 +38,7 @@ std::string WebTestHooks::state(WebLoop& loop) {
                        {"scene", host.activeSceneIndex()},
                        {"time", host.time()},
                        {"screen", {host.screenSize().x, host.screenSize().y}},
+                       {"drawingScale", loop.drawingScale()},
                        {"prefs", prefs}};
     return out.dump();
 }

@@ -2,6 +2,23 @@
 // sound that may only start after the player's first touch, the first drawn frame and the scene
 // shown.
 mergeInto(LibraryManager.library, {
+  // The drawing buffer's pixels per CSS pixel (WebLoop's DrawingScale): SDL sizes the canvas by
+  // this ratio, so it stands in for emscripten's own, which is the device's whole ratio.
+  emscripten_get_device_pixel_ratio: function() {
+    var device = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+    return Module.gearfuseDrawingScale || Math.min(device, 2.0);
+  },
+
+  gearfuse_device_ratio: function() {
+    return (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+  },
+
+  // A new scale: SDL's resize handler reads it and sizes the canvas again.
+  gearfuse_drawing_scale: function(scale) {
+    Module.gearfuseDrawingScale = scale;
+    window.dispatchEvent(new Event('resize'));
+  },
+
   // A haptic pulse (platform/web/WebHaptics.cpp). Browsers without vibration, or that refuse it
   // before the player's first touch, do nothing.
   gearfuse_vibrate: function(milliseconds) {

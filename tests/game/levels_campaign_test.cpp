@@ -98,8 +98,8 @@ TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
         << LevelVerifier::table(*plays_);
 }
 
-// The page's build has no crowd avoidance (its navigation world lets every fighter walk
-// straight), so the campaign must also be won with the fighters' avoidance off.
+// A build without Detour (GEARFUSE_NAV_CROWD=OFF) lets every fighter walk straight, so the
+// campaign must also be won with the fighters' avoidance off.
 TEST(CampaignWithoutAvoidance, TheSensiblePlayerStillWinsEveryLevel) {
     namespace fs = std::filesystem;
     // Another checkout's test run may share the temporary folder: the copy is this run's own.

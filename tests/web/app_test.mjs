@@ -249,7 +249,8 @@ test('on a notched phone the game keeps inside the safe area and the browser\'s 
   await frames(5);
   const canvas = await page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
   assert.deepEqual(canvas, [0, insets.top, 390, 844 - insets.top - insets.bottom]);
-  assert.deepEqual((await state()).screen, [1170, 3 * canvas[3]]);
+  const drawing = await state();  // at the page's drawing scale, 1x to 2x
+  assert.deepEqual(drawing.screen, [390, canvas[3]].map((v) => Math.floor(v * drawing.drawingScale)));
   for (const name of ['CoinText', 'LevelNumText', 'LevelScoreText', 'SettingsButton', 'AddButton', 'AttackButton', 'Tile0', 'Tile11']) {
     const at = await probe(name);
     const [x, y, w, h] = at.rect || [at.x, at.y, 0, 0];
