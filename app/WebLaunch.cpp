@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "app/DesktopLaunch.h"
+#include "app/WebReplays.h"
 #include "host/core/Host.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/script/ReplayRecorder.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebLoop.h"
 
@@ -24,6 +26,8 @@ int runWeb(const AppOptions& options) {
         return status;
     }
     game.host->addService(std::make_unique<WebHaptics>());
+    game.host->addService(
+        std::make_unique<WebReplays>(*game.host->service<ReplayRecorder>()));
     WebLoop::start(std::move(game.host), std::move(game.backend));
     return 0;
 }
