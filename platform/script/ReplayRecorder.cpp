@@ -1,6 +1,7 @@
 // Records a run as a driver script, a line at a time, as the back end feeds the game.
 #include "platform/script/ReplayRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,8 +33,8 @@ const char* phaseName(PointerPhase phase) {
 
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(Host& host, Identity identity)
-    : host_(host), identity_(std::move(identity)) {}
+ReplayRecorder::ReplayRecorder(Host& host, Identity identity, std::size_t mostBytes)
+    : host_(host), identity_(std::move(identity)), mostBytes_(mostBytes) {}
 
 // The host's teardown took the tap back (onHostTeardown); a recorder that goes first does too.
 ReplayRecorder::~ReplayRecorder() {
@@ -60,7 +61,7 @@ void ReplayRecorder::start(int scene) {
         return;
     }
     started_ = true;
-    text_.reserve(kFirstReserve);
+    text_.reserve(std::min(kFirstReserve, mostBytes_ + 4096));
     screen_ = host_.screenSize();
     prefs_ = host_.prefs().all();
     ReplayHeader header;
@@ -94,7 +95,7 @@ void ReplayRecorder::append(const std::string& line) {
     text_ += '\n';
     view_.data = text_.data();
     view_.size = text_.size();
-    if (text_.size() >= kMostBytes) {
+    if (text_.size() >= mostBytes_) {
         // The end of what is kept: the state there, so that the replay still checks its end.
         text_ += sawLine(true);
         text_ += "\n# the recording stopped here: it had reached its size limit\n";

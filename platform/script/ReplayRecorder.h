@@ -43,7 +43,8 @@ class ReplayRecorder : public Service, public InputTap {
         volatile std::size_t size = 0;
     };
 
-    ReplayRecorder(Host& host, Identity identity);
+    // `mostBytes`: the size limit (tests use a small one).
+    ReplayRecorder(Host& host, Identity identity, std::size_t mostBytes = kMostBytes);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -82,6 +83,7 @@ class ReplayRecorder : public Service, public InputTap {
 
     Host& host_;
     Identity identity_;
+    std::size_t mostBytes_;
     std::string text_;
     View view_;
     bool started_ = false;
