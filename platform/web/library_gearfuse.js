@@ -89,7 +89,6 @@ mergeInto(LibraryManager.library, {
 
   // "Save replay" (app/WebReplays.cpp): the recording as a file the browser downloads. The
   // page also keeps it as Module.gearfuseLastReplay for this visit.
-  gearfuse_replay_download__deps: ['$UTF8ToString'],
   gearfuse_replay_download: function(text, size, name) {
     var bytes = HEAPU8.slice(text, text + size);
     var file = UTF8ToString(name);
