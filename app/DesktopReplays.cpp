@@ -55,7 +55,7 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-void onCrash(int signal) {
+void onCrash(int signal, siginfo_t* info, void* /*context*/) {
     std::size_t index = 0;
     while (index < kSignalCount && kSignals[index] != signal) {
         ++index;
@@ -75,11 +75,12 @@ void onCrash(int signal) {
     }
     crashView = nullptr;  // once
     // The handler that was there before (the default, or a sanitizer's) takes the signal: a
-    // fault comes again as the instruction runs again; an abort is raised again.
+    // fault comes again as the instruction runs again; a signal that was sent (kill, abort) is
+    // raised again.
     if (index < kSignalCount) {
         sigaction(signal, &previous[index], nullptr);
     }
-    if (signal == SIGABRT) {
+    if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) {
         std::raise(signal);
     }
 }
@@ -108,7 +109,8 @@ void DesktopReplays::installCrashHandlers() {
     crashView = &recorder_.view();
     for (std::size_t i = 0; i < kSignalCount; ++i) {
         struct sigaction action {};
-        action.sa_handler = onCrash;
+        action.sa_sigaction = onCrash;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         sigaction(kSignals[i], &action, &previous[i]);
     }

@@ -13,7 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "DesktopRun.h"
+#include "XvfbServer.h"
 
 namespace gf::desktoptest {
 namespace {
@@ -184,6 +192,77 @@ TEST_F(ReplayWindow, ATapMovedOffItsButtonFailsAtTheFrameTheGameWentAnotherWay) 
     EXPECT_NE(moved.err.find("replay: frame " + std::to_string(buyFrame) + " differs first: "),
               std::string::npos)
         << moved.err;
+}
+
+// A window that crashes (here a SIGSEGV from outside, while its script waits in wall time) writes
+// what it recorded beside its save file, says where, and dies of the signal as it would have.
+TEST(ReplayCrash, AWindowThatCrashesLeavesItsReplayBesideTheSaveFile) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    XvfbServer server;
+    ASSERT_FALSE(server.display().empty()) << server.error();
+    std::string dir = scratchDir("replay-crash");
+    writeFile(dir + "/script.jsonl",
+              "{\"do\": \"frames\", \"count\": 5}\n"
+              "{\"do\": \"pointer\", \"phase\": \"down\", \"x\": 100, \"y\": 100}\n"
+              "{\"do\": \"frames\", \"count\": 1}\n"
+              "{\"do\": \"pointer\", \"phase\": \"up\", \"x\": 100, \"y\": 100}\n"
+              "{\"do\": \"frames\", \"count\": 3}\n"
+              "{\"do\": \"probe\", \"entity\": \"PlayButton\"}\n"
+              "{\"do\": \"wait\", \"seconds\": 120}\n");
+    const std::string out = dir + "/out";
+    const std::string err = dir + "/err";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("DISPLAY", server.display().c_str(), 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("WAYLAND_DISPLAY");
+        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::string prefs = dir + "/prefs.json";
+        std::string script = dir + "/script.jsonl";
+        ::execl(GEARFUSE_BINARY, GEARFUSE_BINARY, "--prefs", prefs.c_str(), "--script",
+                script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The probe is printed once the frames after the tap have run: they are in the recording.
+    bool reached = false;
+    for (int i = 0; i < 2400 && !reached; ++i) {
+        reached = slurp(out).find("\"probe\"") != std::string::npos;
+        if (!reached) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ASSERT_TRUE(reached) << slurp(err);
+    ::kill(pid, SIGSEGV);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+
+    std::string crash;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("replay-crash-", 0) == 0) {
+            crash = entry.path().string();
+        }
+    }
+    ASSERT_FALSE(crash.empty()) << "no replay-crash-*.jsonl beside the save file\n" << slurp(err);
+    EXPECT_NE(slurp(err).find("the replay of this run is in " + crash), std::string::npos)
+        << slurp(err);
+    std::string replay = slurp(crash);
+    EXPECT_NE(replay.find("\"phase\": \"up\", \"x\": 100, \"y\": 100"), std::string::npos)
+        << replay;
+    EXPECT_EQ(linesOf(replay).back(), "# the game crashed here");
+    RunResult played = runGame("--headless --script " + crash, false);
+    EXPECT_EQ(played.status, 0) << played.err;
+    if (!::testing::Test::HasFailure()) {
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
