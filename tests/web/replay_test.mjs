@@ -150,6 +150,20 @@ test('a game played by touch in the page plays back headless on the desktop buil
   assert.equal(end.prefs.level, 2);
   assert.equal(end.prefs.stars1 > 0, true);
 
+  // The last one saved is kept in the browser's storage: the page's /prefs folder in IndexedDB.
+  const kept = await page.waitFor(`new Promise((resolve) => {
+    const open = indexedDB.open('/prefs');
+    open.onerror = () => resolve(0);
+    open.onsuccess = () => {
+      try {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/prefs/last-replay.jsonl');
+        get.onsuccess = () => resolve(get.result && get.result.contents ? get.result.contents.length : 0);
+        get.onerror = () => resolve(0);
+      } catch (e) { resolve(0); }
+    };
+  })`, 30, 'the replay kept in IndexedDB');
+  assert.equal(kept, Buffer.byteLength(replay.text), 'the kept copy is not the replay saved last');
+
   if (!existsSync(binary)) {
     test.skip?.(`no desktop build at ${binary}`);
     return;
