@@ -127,6 +127,7 @@
   // A game that stopped on an error leaves what it recorded: it is downloaded, and kept in the
   // browser's storage for a report (docs/REPORTING.md).
   function keepCrashReplay() {
+    if (Module.gearfuseCrashReplay) return;  // once: the first error is the one to report
     var text = '';
     try { text = Module.gearfuseRecorded ? Module.gearfuseRecorded() : ''; } catch (e) { text = ''; }
     if (!text) return;
@@ -142,6 +143,12 @@
       link.remove();
     } catch (e) { /* no download here: the storage has it */ }
   }
+
+  // An error the game did not catch (a trap in its code, one of the page's own) ends its frames
+  // as surely as an abort does.
+  window.addEventListener('error', function (event) {
+    if (event.error && Module.gearfuseRecorded) keepCrashReplay();
+  });
 
   var loaded = false;
   function loadGame() {

@@ -243,7 +243,11 @@ TEST(ReplayCrash, AWindowThatCrashesLeavesItsReplayBesideTheSaveFile) {
     ::kill(pid, SIGSEGV);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    // It dies of the signal; under a sanitizer, whose handler it hands the signal on to, that
+    // handler's report ends it with a failure status instead.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+        << status;
 
     std::string crash;
     for (const auto& entry : fs::directory_iterator(dir)) {

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -95,6 +95,8 @@ before(async () => {
   scratch = mkdtempSync(join(tmpdir(), 'gearfuse-web-replay-'));
   server = await serve(site, 0);
   browser = await Chromium.launch();
+  // Downloads go to the test's own folder, where it looks for them.
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch });
   page = await browser.newPage();
   await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
@@ -163,14 +165,29 @@ test('a game played by touch in the page plays back headless on the desktop buil
     };
   })`, 30, 'the replay kept in IndexedDB');
   assert.equal(kept, Buffer.byteLength(replay.text), 'the kept copy is not the replay saved last');
+  // And the browser downloaded it under its name.
+  const downloaded = join(scratch, replay.name);
+  for (let i = 0; i < 300 && !existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(existsSync(downloaded), `no download ${replay.name}`);
+  assert.equal(readFileSync(downloaded, 'utf8'), replay.text);
 
   if (!existsSync(binary)) {
     test.skip?.(`no desktop build at ${binary}`);
     return;
   }
-  const file = join(scratch, replay.name);
+  const file = join(scratch, 'playback.jsonl');
   writeFileSync(file, replay.text + '{"do": "dump", "what": ["prefs"]}\n');
   const played = spawnSync(binary, ['--headless', '--script', file], { encoding: 'utf8', cwd: repo });
   assert.equal(played.status, 0, `the desktop playback went another way:\n${played.stderr.split('\n').filter((l) => l.startsWith('driver:')).join('\n')}`);
   assert.deepEqual(JSON.parse(played.stdout).prefs, end.prefs);
+});
+
+test('an error the game did not catch leaves what was recorded in the browser\'s storage', async () => {
+  await frames(5);
+  await page.evaluate("setTimeout(() => { throw new Error('a fault for the test'); }, 0); true");
+  const kept = await page.waitFor("localStorage.getItem('gearfuse-crash-replay')", 30, 'the crash replay');
+  const lines = kept.trim().split('\n');
+  assert.equal(JSON.parse(lines[1]).do, 'replay', 'the kept text does not start with the header');
+  assert.equal(lines[lines.length - 1], '# the game stopped here on an error');
+  assert.ok(lines.some((l) => l.includes('"do": "pointer"')), 'no touch in the kept replay');
 });
