@@ -111,7 +111,7 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-test('a game played by touch in the page plays back headless on the desktop build to the same end', async () => {
+test('a game played by touch in the page plays back headless on the desktop build to the same end', async (t) => {
   // Level 1: the granted fighters, a purchase, a merge, the attack, the win.
   await tapButton('PlayButton');
   await shown('AddButton', 60);
@@ -172,7 +172,7 @@ test('a game played by touch in the page plays back headless on the desktop buil
   assert.equal(readFileSync(downloaded, 'utf8'), replay.text);
 
   if (!existsSync(binary)) {
-    test.skip?.(`no desktop build at ${binary}`);
+    t.skip(`no desktop build at ${binary} to play the replay back`);
     return;
   }
   const file = join(scratch, 'playback.jsonl');
