@@ -3,7 +3,9 @@
 // shown.
 mergeInto(LibraryManager.library, {
   // The drawing buffer's pixels per CSS pixel (WebLoop's DrawingScale): SDL sizes the canvas by
-  // this ratio, so it stands in for emscripten's own, which is the device's whole ratio.
+  // this ratio, so it stands in for emscripten's own, which is the device's whole ratio. Until
+  // the loop has set one (the window is made before it), the device's ratio up to
+  // DrawingScale::kMostRatio, where DrawingScale starts.
   emscripten_get_device_pixel_ratio: function() {
     var device = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
     return Module.gearfuseDrawingScale || Math.min(device, 2.0);
