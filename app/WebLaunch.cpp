@@ -26,8 +26,7 @@ int runWeb(const AppOptions& options) {
         return status;
     }
     game.host->addService(std::make_unique<WebHaptics>());
-    game.host->addService(
-        std::make_unique<WebReplays>(*game.host->service<ReplayRecorder>()));
+    game.host->addService(std::make_unique<WebReplays>(*game.host->service<ReplayRecorder>()));
     WebLoop::start(std::move(game.host), std::move(game.backend));
     return 0;
 }
