@@ -10,13 +10,13 @@
 
 namespace gf {
 
-void setUpAds(Host& host, const std::string& mode, ScriptDriver* driver) {
+void setUpAds(Host& host, const std::string& mode, ScriptDriver* driver, bool asPlayer) {
     std::optional<AdSimConfig> config = adSimConfigForMode(mode);
     if (!config) {
         host.log().warning("ads: unknown mode \"" + mode + "\"; every load fills");
         config = adSimConfigForMode("fill");
     }
-    if (driver == nullptr) {
+    if (driver == nullptr || asPlayer) {
         // In a window the player closes a full-screen ad, and sees a rewarded one count down.
         config->autoCloseSeconds = -1.0;
         config->rewardSeconds = 5.0;

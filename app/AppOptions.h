@@ -20,6 +20,8 @@ struct AppOptions {
     std::string assets;           // empty: the game's own assets
     std::string ads = "fill";     // fill, none or manual
     bool browserStorage = false;  // the page: the preference file lives in the browser's storage
+    bool playerAds = false;       // the ad network keeps a player's timing (a replay's playback)
+    std::string record;           // the window: write the replay of the run to this file at exit
     // The window (desktop runs only).
     std::string screenshot;  // write a PNG of the last frame and exit
     int frames = 0;          // frames to run before exiting; 0: until the player quits

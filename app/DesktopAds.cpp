@@ -8,6 +8,7 @@
 #include "host/core/Host.h"
 #include "platform/adsim/AdSimService.h"
 #include "platform/desktop/ScreenOverlay.h"
+#include "platform/script/ReplayRecorder.h"
 
 namespace gf {
 
@@ -15,7 +16,8 @@ namespace {
 
 class AdOverlaySource final : public OverlaySource {
   public:
-    explicit AdOverlaySource(AdSimulator& simulator) : simulator_(simulator) {}
+    AdOverlaySource(AdSimulator& simulator, ReplayRecorder* recorder)
+        : simulator_(simulator), recorder_(recorder) {}
 
     std::vector<ScreenOverlay> overlays() const override {
         std::vector<ScreenOverlay> out;
@@ -37,11 +39,31 @@ class AdOverlaySource final : public OverlaySource {
         }
         return out;
     }
-    void close(std::uint64_t id) override { simulator_.closeOverlay(id); }
-    void tap(std::uint64_t id) override { simulator_.tapOverlay(id); }
+    // The player's closes and taps go into the run's recording as the driver's `ad` actions.
+    void close(std::uint64_t id) override {
+        note("close", id);
+        simulator_.closeOverlay(id);
+    }
+    void tap(std::uint64_t id) override {
+        note("tap", id);
+        simulator_.tapOverlay(id);
+    }
 
   private:
+    void note(const char* action, std::uint64_t id) {
+        if (recorder_ == nullptr) {
+            return;
+        }
+        for (const AdOverlay& ad : simulator_.overlays()) {
+            if (ad.id == id) {
+                recorder_->adAction(action, ad.unit);
+                return;
+            }
+        }
+    }
+
     AdSimulator& simulator_;
+    ReplayRecorder* recorder_;
 };
 
 }  // namespace
@@ -51,7 +73,7 @@ std::unique_ptr<OverlaySource> adOverlaySource(Host& host) {
     if (service == nullptr) {
         return nullptr;
     }
-    return std::make_unique<AdOverlaySource>(service->simulator());
+    return std::make_unique<AdOverlaySource>(service->simulator(), host.service<ReplayRecorder>());
 }
 
 }  // namespace gf

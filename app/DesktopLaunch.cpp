@@ -6,11 +6,18 @@
 #include <iostream>
 
 #include "app/DesktopAds.h"
+#include "app/DesktopReplays.h"
 #include "app/Launcher.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
+#include "host/prefs/PreferenceStore.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/ScreenOverlay.h"
+#include "platform/script/ReplayRecorder.h"
+
+#ifndef GEARFUSE_BUILD_ID
+#define GEARFUSE_BUILD_ID "gearfuse (unknown build)"
+#endif
 
 namespace gf {
 
@@ -18,6 +25,20 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kNoWindow = 1;
+constexpr int kFailed = 1;
+
+// Beside the save file; a run whose preferences are in memory has none: the temporary folder.
+std::string replayFolder(Host& host) {
+    namespace fs = std::filesystem;
+    const std::string& file =
+        host.prefs().file().empty() ? host.prefs().path() : host.prefs().file();
+    if (!file.empty() && fs::path(file).has_parent_path()) {
+        return fs::path(file).parent_path().string();
+    }
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    return ec ? std::string(".") : temp.string();
+}
 
 DesktopOptions backendOptions(const AppOptions& options) {
     DesktopOptions d;
@@ -67,6 +88,10 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
         host.log().warning("prefs: no per-user folder; keeping them in memory");
     }
     setUpHost(host, options, nullptr);
+    // Every run is recorded, from the start (docs/REPORTING.md).
+    host.addService(std::make_unique<ReplayRecorder>(
+        host, ReplayRecorder::Identity{GEARFUSE_BUILD_ID,
+                                       options.browserStorage ? "page" : "window", options.ads}));
     host.discoverScenes();
     if (host.sceneTable().count(options.scene) == 0) {
         std::cerr << "gearfuse: no scene with index " << options.scene << " in " << config.assetsDir
@@ -87,6 +112,9 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
         return kNoWindow;
     }
     backend.setOverlaySource(adOverlaySource(host));
+    ReplayRecorder& recorder = *host.service<ReplayRecorder>();
+    backend.setKeyListener([&recorder](const std::string& key) { recorder.key(key); });
+    recorder.start(options.scene);  // the screen is the window's now
     // Loaded after the back end is in, so that sources that play at once reach the device.
     spawnRunServices(host);
     if (!host.loadScene(options.scene)) {
@@ -102,8 +130,26 @@ int runDesktop(const AppOptions& options) {
     if (status != 0) {
         return status;
     }
-    status = game.backend->run();
-    return finishPrefs(*game.host, status);
+    Host& host = *game.host;
+    auto& replays = host.addService(std::make_unique<DesktopReplays>(
+        *host.service<ReplayRecorder>(), replayFolder(host), options.record));
+    try {
+        status = game.backend->run();
+    } catch (const std::exception& e) {
+        // The run is over, its recording is not lost: it goes where a crash's would.
+        std::string why;
+        bool kept = DesktopReplays::writeAtomically(replays.crashPath(),
+                                                    host.service<ReplayRecorder>()->script(), why);
+        std::cerr << "gearfuse: the game stopped on an error: " << e.what() << "\n"
+                  << (kept ? "gearfuse: the replay of this run is in " + replays.crashPath()
+                           : "gearfuse: its replay could not be written: " + why)
+                  << std::endl;
+        return finishPrefs(host, kFailed);
+    }
+    if (!replays.writeRecord() && status == 0) {
+        status = kUsageError;
+    }
+    return finishPrefs(host, status);
 }
 
 }  // namespace gf

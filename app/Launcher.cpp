@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "app/AdsSetup.h"
 #include "app/GameTypes.h"
@@ -17,6 +18,7 @@
 #include "host/prefs/PreferenceStore.h"
 #include "host/scene/RunWide.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/script/ReplayHeader.h"
 #include "platform/script/ServiceCommands.h"
 
 #ifndef GEARFUSE_ASSETS_DIR
@@ -123,7 +125,7 @@ void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver) {
     }
     registerGameTypes(host.types());
     connectGameEvents(host);
-    setUpAds(host, options.ads, driver);
+    setUpAds(host, options.ads, driver, options.playerAds);
 }
 
 void spawnRunServices(Host& host) {
@@ -142,7 +144,40 @@ void spawnRunServices(Host& host) {
     }
 }
 
-int runHeadless(const AppOptions& options) {
+bool replayOptions(AppOptions& options, std::map<std::string, int>& prefs) {
+    if (options.script.empty()) {
+        return true;
+    }
+    ReplayHeader header;
+    std::string why;
+    switch (ReplayHeader::peekFile(options.script, header, why)) {
+        case ReplayHeader::Peek::NotReplay:
+            return true;
+        case ReplayHeader::Peek::Damaged:
+            std::cerr << "gearfuse: " << options.script << ": the replay's header: " << why
+                      << std::endl;
+            return false;
+        case ReplayHeader::Peek::Replay:
+            break;
+    }
+    // The run starts where the recording did; the player's own preference file is never read
+    // or written by a playback.
+    options.seed = header.seed;
+    options.screen = Vec2(static_cast<float>(header.width), static_cast<float>(header.height));
+    options.scene = header.scene;
+    options.ads = header.ads;
+    options.prefs = ":memory:";
+    options.playerAds = true;
+    prefs = header.prefs;
+    return true;
+}
+
+int runHeadless(const AppOptions& given) {
+    AppOptions options = given;
+    std::map<std::string, int> replayPrefs;
+    if (!replayOptions(options, replayPrefs)) {
+        return kUsageError;
+    }
     HostConfig config = hostConfig(options, defaultPrefsPath());
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetsDir, ec)) {
@@ -158,6 +193,9 @@ int runHeadless(const AppOptions& options) {
     }
     if (prefsInMemory && options.prefs != ":memory:") {
         host.log().warning("prefs: no per-user folder (HOME is not set); keeping them in memory");
+    }
+    for (const auto& [key, value] : replayPrefs) {
+        host.prefs().setInt(key, value);
     }
 
     std::ofstream dumpFile;

@@ -4,6 +4,7 @@
 // start in DesktopLaunch and WebLaunch.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -34,7 +35,12 @@ bool prefsRefused(Host& host, const AppOptions& options);
 // The end of a run: saves what is held in memory only, once more. Returns `status`, or the usage
 // status with a message naming what was not saved when the last save failed.
 int finishPrefs(Host& host, int status);
-// Runs the game headless under the script driver; returns the exit status.
+// A script whose first line is a recorded game's header starts the run as the recording did:
+// its seed, screen, first scene, ad mode and preferences (in memory) replace the flags'. False
+// (having said why) when the header is damaged.
+bool replayOptions(AppOptions& options, std::map<std::string, int>& prefs);
+// Runs the game headless under the script driver; returns the exit status. A replay's header
+// sets the run up first (replayOptions).
 int runHeadless(const AppOptions& options);
 
 }  // namespace gf

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "app/DesktopLaunch.h"
+#include "app/WebReplays.h"
 #include "host/core/Host.h"
 #include "host/core/Log.h"
 #include "host/prefs/PreferenceStore.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/script/ReplayRecorder.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebLoop.h"
 
@@ -40,6 +42,7 @@ int runWeb(const AppOptions& options) {
             "plays on without saving");
     }
     game.host->addService(std::make_unique<WebHaptics>());
+    game.host->addService(std::make_unique<WebReplays>(*game.host->service<ReplayRecorder>()));
     WebLoop::start(std::move(game.host), std::move(game.backend));
     return 0;
 }

@@ -124,6 +124,11 @@ int main(int argc, char** argv) {
     app.add_flag("--profile", options.profile,
                  "with the window: print the median frame costs (engine step, rendering) at exit")
         ->excludes(headless);
+    app.add_option("--record", options.record,
+                   "with the window: write the replay of the run to FILE when it ends "
+                   "(docs/REPORTING.md)")
+        ->check(given)
+        ->excludes(headless);
     app.add_flag("--fullscreen", options.fullscreen, "with the window: start in full screen (F11)")
         ->excludes(headless);
     app.add_flag("--gles", options.gles,

@@ -9,6 +9,7 @@
 #include "flow/Robot_UiManager.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
+#include "host/input/ReplayKeeper.h"
 #include "host/prefs/PreferenceBatch.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/Button.h"
@@ -43,6 +44,8 @@ void Robot_Settings::declare(TypeDecl<Robot_Settings>& d) {
     d.field("menuButton", &Robot_Settings::menuButton);
     d.field("confirmPanel", &Robot_Settings::confirmPanel);
     d.field("title", &Robot_Settings::title);
+    d.field("replayButton", &Robot_Settings::replayButton);
+    d.field("replayNote", &Robot_Settings::replayNote);
     d.op("Open", &Robot_Settings::Open);
     d.op("Close", &Robot_Settings::Close);
     d.op("ToggleSound", &Robot_Settings::ToggleSound);
@@ -51,6 +54,7 @@ void Robot_Settings::declare(TypeDecl<Robot_Settings>& d) {
     d.op("AskReset", &Robot_Settings::AskReset);
     d.op("ConfirmReset", &Robot_Settings::ConfirmReset);
     d.op("CancelReset", &Robot_Settings::CancelReset);
+    d.op("SaveReplay", &Robot_Settings::SaveReplay);
 }
 
 void Robot_Settings::onStart() {
@@ -76,6 +80,9 @@ void Robot_Settings::Open() {
         host().clock().setPaused(true);
     }
     showSwitches();
+    if (Text* note = replayNote.get()) {
+        note->setText("");
+    }
     setShown(menuButton, inLevel());
     setShown(confirmPanel, false);
     setShown(panel, true);
@@ -114,6 +121,20 @@ void Robot_Settings::flip(const char* key) {
 void Robot_Settings::BackToMenu() {
     SoundCue::Play("click");
     leaveTo(kMenuScene);
+}
+
+void Robot_Settings::SaveReplay() {
+    SoundCue::Play("click");
+    ReplayKeeper* keeper = host().service<ReplayKeeper>();
+    ReplayKeeper::Saved saved = keeper != nullptr
+                                    ? keeper->saveReplay()
+                                    : ReplayKeeper::Saved{false, "No replay is kept in this run"};
+    if (Text* note = replayNote.get()) {
+        note->setText(saved.message);
+    }
+    if (!saved.ok) {
+        host().log().warning("settings: " + saved.message);
+    }
 }
 
 void Robot_Settings::AskReset() {

@@ -1,7 +1,7 @@
 // The settings panel, opened from the menu's Settings button or a level's pause button: sound
 // and music switches (kept in the preference store, applied at once), resume, back to the menu,
-// and a reset of the progress behind a confirmation. Opened in a level it pauses the level's
-// frame clock; closing it lets the level go on where it stood.
+// a reset of the progress behind a confirmation, and the replay of the run for a bug report. Opened
+// in a level it pauses the level's frame clock; closing it lets the level go on where it stood.
 #pragma once
 
 #include "host/core/Component.h"
@@ -25,6 +25,8 @@ class Robot_Settings : public Component {
     Ref<Entity> menuButton;    // back to the menu; shown in a level only
     Ref<Entity> confirmPanel;  // "Reset progress?" with Yes and No
     Ref<Text> title;           // "Paused" in a level, "Settings" in the menu
+    Ref<Entity> replayButton;  // "Save replay": the recording of this run, for a bug report
+    Ref<Text> replayNote;      // where the replay went, or why it did not
 
     void onStart() override;
 
@@ -36,6 +38,7 @@ class Robot_Settings : public Component {
     void AskReset();
     void ConfirmReset();
     void CancelReset();
+    void SaveReplay();
 
     // What a reset clears; the ads-removed flag and the sound switches stay.
     static void resetProgress(Host& host);

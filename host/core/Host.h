@@ -207,6 +207,8 @@ class Host {
     void onTeardown(const void* key, std::function<void()> reset);
 
     std::uint64_t nextEntityId() { return ++lastEntityId_; }
+    // Entities made since the run began (templates' and scenes' included).
+    std::uint64_t entitiesMade() const { return lastEntityId_; }
 
   private:
     friend class Entity;

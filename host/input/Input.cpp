@@ -7,10 +7,16 @@ namespace gf {
 
 void Input::queuePointer(PointerPhase phase, Vec2 screen) {
     events_.push_back(Event{phase, screen});
+    if (tap_ != nullptr) {
+        tap_->pointerQueued(phase, screen);
+    }
 }
 
 void Input::setAxis(const std::string& name, float value) {
     nextAxes_[name] = value;
+    if (tap_ != nullptr) {
+        tap_->axisSet(name, value);
+    }
 }
 
 void Input::beginFrame() {

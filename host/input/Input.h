@@ -15,10 +15,9 @@
 
 #include "host/core/Service.h"
 #include "host/core/Types.h"
+#include "host/input/InputTap.h"
 
 namespace gf {
-
-enum class PointerPhase { Down, Move, Up };
 
 // A service of the host (host.input()), added by installBuiltinServices.
 class Input : public Service {
@@ -31,6 +30,8 @@ class Input : public Service {
     void setAxis(const std::string& name, float value);  // for the next frame only
     void beginFrame();
     void onBeginFrame(Host&) override { beginFrame(); }
+    // Sees every pointer event and axis value as a back end feeds it (null: none does).
+    void setTap(InputTap* tap) { tap_ = tap; }
 
     // Game side.
     bool pointerWentDown() const { return wentDown_; }
@@ -49,6 +50,7 @@ class Input : public Service {
         PointerPhase phase;
         Vec2 position;
     };
+    InputTap* tap_ = nullptr;
     std::deque<Event> events_;
     std::map<std::string, float, std::less<>> nextAxes_;
     std::map<std::string, float, std::less<>> axes_;

@@ -31,14 +31,17 @@ bool runAdAction(AdSimulator& sim, const std::string& action, const std::string&
         done = sim.close(unit, AdThread::Worker);
     } else if (action == "reward") {
         done = sim.reward(unit, AdThread::Worker);
+    } else if (action == "tap") {
+        done = sim.tapBanner(unit, AdThread::Worker);
     } else {
-        why = "\"action\" must be fill, fail, close or reward, got \"" + action + "\"";
+        why = "\"action\" must be fill, fail, close, reward or tap, got \"" + action + "\"";
         return false;
     }
     sim.waitIdle();
     if (!done) {
         const char* what = action == "fill" || action == "fail" ? "no pending ad load"
                            : action == "close"                  ? "no ad open"
+                           : action == "tap"                    ? "no banner on screen"
                                                                 : "no rewarded ad showing";
         why = std::string(what) + (unit.empty() ? "" : " for unit \"" + unit + "\"");
     }

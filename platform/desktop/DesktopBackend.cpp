@@ -156,6 +156,9 @@ bool DesktopBackend::pollEvents() {
         if (event.type == SDL_QUIT) {
             keepRunning = false;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            if (keyListener_) {
+                keyListener_(SDL_GetKeyName(event.key.keysym.sym));
+            }
             if (event.key.keysym.sym == SDLK_ESCAPE) {
                 keepRunning = false;
             } else if (event.key.keysym.sym == SDLK_F11) {
@@ -275,7 +278,7 @@ int DesktopBackend::run() {
             float dt = fixed ? options_.fixedDt
                              : (first ? kDefaultDt
                                       : std::clamp(static_cast<float>((start - last) / 1000.0),
-                                                   0.0f, kLongestDt));
+                                                   kShortestDt, kLongestDt));
             last = start;
             if (!loopFrame(dt)) {
                 break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,12 @@ class DesktopBackend {
 
     // Banners and full-screen ads of a back-end service, drawn over everything (after init).
     void setOverlaySource(std::unique_ptr<OverlaySource> source);
+    // Told the SDL name of each key pressed ("Escape", "F11"), for the run's recording.
+    void setKeyListener(std::function<void(const std::string&)> listener) {
+        keyListener_ = std::move(listener);
+    }
+    // The shortest frame time passed to the engine: two frames a clock tick apart still move it.
+    static constexpr float kShortestDt = 1e-4f;
 
     const FrameProfile& profile() const { return profile_; }
 
@@ -82,6 +89,7 @@ class DesktopBackend {
     std::ifstream scriptFile_;
     std::unique_ptr<DesktopScript> script_;
     FrameProfile profile_;
+    std::function<void(const std::string&)> keyListener_;
     int frameLimit_ = 0;  // 0: none
     int framesRun_ = 0;
     bool screenshotFailed_ = false;

@@ -17,6 +17,7 @@
 #include "host/core/JsonText.h"
 #include "host/core/Log.h"
 #include "platform/script/CoreCommands.h"
+#include "platform/script/ReplayCommands.h"
 
 namespace gf {
 
@@ -53,6 +54,7 @@ ScriptDriver::ScriptDriver(Host& host, std::unique_ptr<EngineSeam> ownSeam, Scri
       defaultDt_(defaultDt),
       state_(host) {
     addCoreCommands(*this);
+    addReplayCommands(*this);
 }
 
 void ScriptDriver::addCommand(const std::string& name, std::vector<std::string> fields,

@@ -76,9 +76,9 @@ void WebLoop::frame() {
     if (frames_ > 0 && drawingScale_.frame(now - lastMs_, gearfuse_device_ratio())) {
         gearfuse_drawing_scale(drawingScale_.scale());  // SDL sizes the canvas anew: this frame
     }
-    float dt = frames_ == 0
-                   ? kFirstDt
-                   : std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, kLongestDt);
+    float dt = frames_ == 0 ? kFirstDt
+                            : std::clamp(static_cast<float>((now - lastMs_) / 1000.0),
+                                         DesktopBackend::kShortestDt, kLongestDt);
     lastMs_ = now;
     // A page has no quit: Escape and the like do nothing here, the player closes the tab.
     backend_->playFrame(dt);

@@ -100,6 +100,35 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  // "Save replay" (app/WebReplays.cpp): the recording as a file the browser downloads. The
+  // page also keeps it as Module.gearfuseLastReplay for this visit.
+  gearfuse_replay_download: function(text, size, name) {
+    var bytes = HEAPU8.slice(text, text + size);
+    var file = UTF8ToString(name);
+    Module.gearfuseLastReplay = {name: file, text: new TextDecoder().decode(bytes)};
+    if (typeof document === 'undefined') return;
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'application/x-ndjson'}));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = file;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  },
+
+  // Where the recording lies in the game's memory ({data, size}: two 32-bit words, replaced
+  // together after each line), so that the page can still read it once the game has stopped on
+  // an error and calls into it no more.
+  gearfuse_replay_view: function(view) {
+    Module.gearfuseRecorded = function() {
+      var data = HEAPU32[view >> 2];
+      var size = HEAPU32[(view >> 2) + 1];
+      if (!data || !size) return '';
+      return new TextDecoder().decode(HEAPU8.slice(data, data + size));
+    };
+  },
+
   gearfuse_first_frame: function() {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },

@@ -281,11 +281,40 @@
     },
     // Whether the page holds the screen awake now.
     gearfuseAwake: function () { return !!(awake.lock && !awake.lock.released); },
-    onAbort: function (what) { fail('The game stopped: ' + what, true); },
+    onAbort: function (what) {
+      keepCrashReplay();
+      fail('The game stopped: ' + what, true);
+    },
     onExit: function (code) {
       if (code !== 0) fail('The game could not start' + (lastError ? ': ' + lastError : '.'), false);
     },
   };
+
+  // A game that stopped on an error leaves what it recorded: it is downloaded, and kept in the
+  // browser's storage for a report (docs/REPORTING.md).
+  function keepCrashReplay() {
+    if (Module.gearfuseCrashReplay) return;  // once: the first error is the one to report
+    var text = '';
+    try { text = Module.gearfuseRecorded ? Module.gearfuseRecorded() : ''; } catch (e) { text = ''; }
+    if (!text) return;
+    text += '# the game stopped here on an error\n';
+    Module.gearfuseCrashReplay = text;
+    try { localStorage.setItem('gearfuse-crash-replay', text); } catch (e) { /* too big: the download has it */ }
+    try {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'application/x-ndjson' }));
+      link.download = 'gearfuse-replay-crash.jsonl';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+    } catch (e) { /* no download here: the storage has it */ }
+  }
+
+  // An error the game did not catch (a trap in its code, one of the page's own) ends its frames
+  // as surely as an abort does.
+  window.addEventListener('error', function (event) {
+    if (event.error && Module.gearfuseRecorded) keepCrashReplay();
+  });
 
   var loaded = false;
   function loadGame() {

@@ -34,7 +34,7 @@ TEST(AdSimDriver, ActionsSayWhyNothingWasThereToActOn) {
     EXPECT_FALSE(runAdAction(sim, "close", "u", why));
     EXPECT_EQ(why, "no ad open for unit \"u\"");
     EXPECT_FALSE(runAdAction(sim, "explode", "", why));
-    EXPECT_EQ(why, "\"action\" must be fill, fail, close or reward, got \"explode\"");
+    EXPECT_EQ(why, "\"action\" must be fill, fail, close, reward or tap, got \"explode\"");
 
     bool loaded = false;
     auto ad = sim.createInterstitialAd("u");

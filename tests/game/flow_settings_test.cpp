@@ -10,6 +10,7 @@
 #include "game/FlowFixture.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
+#include "host/input/ReplayKeeper.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -90,6 +91,43 @@ TEST_F(Settings, TheOpenPanelTakesTheTapsMeantForTheLevelBelow) {
     press("ResumeButton");
     frames(1);
     EXPECT_EQ(ui.buttonAt(host(), where.center()), attack);
+}
+
+// A back end's keeper of replays that answers as it is told, and counts the saves asked of it.
+class FakeKeeper : public ReplayKeeper {
+  public:
+    Saved saveReplay() override {
+        ++saves;
+        return answer;
+    }
+    Saved answer;
+    int saves = 0;
+};
+
+TEST_F(Settings, SaveReplaySaysWhereTheReplayWentOrWhyItDidNot) {
+    ASSERT_TRUE(loadLevel());
+    frames(2);
+    auto openAndSave = [&] {
+        press("SettingsButton");
+        frames(1);
+        EXPECT_EQ(label("ReplayNote"), "") << "a freshly opened panel says nothing yet";
+        press("ReplayButton");
+        EXPECT_TRUE(shown("SettingsPanel")) << "the panel stays for the player to read it";
+        std::string note = label("ReplayNote");
+        press("ResumeButton");
+        return note;
+    };
+    EXPECT_EQ(openAndSave(), "No replay is kept in this run") << "a run without a keeper";
+    auto& keeper = host().addService(std::make_unique<FakeKeeper>());
+    const ReplayKeeper::Saved answers[] = {
+        {true, "Replay saved: /home/p/replay-1.jsonl"},
+        {false, "Could not save the replay: disk full"},
+    };
+    for (const ReplayKeeper::Saved& answer : answers) {
+        keeper.answer = answer;
+        EXPECT_EQ(openAndSave(), answer.message);
+    }
+    EXPECT_EQ(keeper.saves, 2);
 }
 
 TEST(SettingsAcrossRuns, SwitchesAreRememberedByTheNextRun) {

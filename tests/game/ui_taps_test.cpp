@@ -15,9 +15,9 @@ namespace {
 
 const std::set<std::string> kLevelBuild = {"AddButton", "AttackButton", "SettingsButton"};
 const std::set<std::string> kSettingsInMenu = {"SoundButton", "MusicButton", "ResumeButton",
-                                               "ResetButton"};
-const std::set<std::string> kPause = {"SoundButton", "MusicButton", "ResumeButton", "MenuButton",
-                                      "ResetButton"};
+                                               "ResetButton", "ReplayButton"};
+const std::set<std::string> kPause = {"SoundButton", "MusicButton", "ResumeButton",
+                                      "MenuButton",  "ResetButton", "ReplayButton"};
 const std::set<std::string> kResetDialog = {"ResetYes", "ResetNo"};
 // Locked levels take taps too: they answer with what opens them.
 const std::set<std::string> kLevelMap = {"MapLevel1",  "MapLevel2",  "MapLevel3",  "MapLevel4",
