@@ -92,7 +92,7 @@ void Robot_Bots::onUpdate() {
     const float step = host().deltaTime() * kWalkSpeed;
     const Vec3 gap = to - at;
     const float left = glm::length(gap);
-    walkTo((left <= step || left == 0.0f) ? to : at + gap * (step / left));
+    walkTo((left <= step || left == 0.0f) ? to : at + gap * (step / left), *target);
     const float after = faceTowards(to);
     // An avoiding agent lands its step after this frame's timed sequences, so the check sees the
     // position its previous step reached; a straight step has landed already.
@@ -128,9 +128,9 @@ float Robot_Bots::faceTowards(Vec3 to) {
     return left;
 }
 
-void Robot_Bots::walkTo(Vec3 next) {
+void Robot_Bots::walkTo(Vec3 next, Entity& target) {
     if (NavMeshAgent* agent = navMesh.get()) {
-        agent->stepTo(next);
+        agent->stepTo(next, target);
     } else {
         entity().setPosition(next);
     }

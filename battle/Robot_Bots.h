@@ -77,7 +77,8 @@ class Robot_Bots : public Component {
   private:
     Sequence attackcall();
     void settleOnTile();
-    void walkTo(Vec3 next);
+    // One frame's step towards `target`, which the crowd never steers round.
+    void walkTo(Vec3 next, Entity& target);
     // lookAt(to), skipped when it would change nothing; gives the distance left to `to`.
     float faceTowards(Vec3 to);
     void setAnimatorBool(const char* name, bool value);

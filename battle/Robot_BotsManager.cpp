@@ -52,15 +52,20 @@ void Robot_BotsManager::onStart() {
 }
 
 Entity* Robot_BotsManager::Robotreturnatarget(Entity& needatarget) {
-    tempgameobject.reset();
-    const Vec3 from = needatarget.position();
-    if (needatarget.compareTag("playerdino")) {
-        tempgameobject = nearestIn(enemybots, enemyGrid_, from);
-    }
-    if (needatarget.compareTag("enemydino")) {
-        tempgameobject = nearestIn(playerbots, playerGrid_, from);
-    }
+    tempgameobject = nearestOpponent(needatarget);
     return tempgameobject.get();
+}
+
+Entity* Robot_BotsManager::nearestOpponent(const Entity& seeker) {
+    const Vec3 from = seeker.position();
+    Entity* found = nullptr;
+    if (seeker.compareTag("playerdino")) {
+        found = nearestIn(enemybots, enemyGrid_, from);
+    }
+    if (seeker.compareTag("enemydino")) {
+        found = nearestIn(playerbots, playerGrid_, from);
+    }
+    return found;
 }
 
 // The grid answers as this scan would; the scan stays for small rosters.

@@ -46,8 +46,13 @@ class Robot_BotsManager : public Component {
     void onStart() override;
 
     // The nearest opposing fighter closer than 100 units, ties to the earlier roster entry;
-    // none for a seeker of neither side.
+    // none for a seeker of neither side. Kept as tempgameobject.
     Entity* Robotreturnatarget(Entity& needatarget);
+    // The same search, keeping nothing: whom `seeker` would be sent at now. The attack's first
+    // targets and the build phase's target markers both come from here.
+    Entity* nearestOpponent(const Entity& seeker);
+    // The attack command has been given: the build phase is over.
+    bool attacked() const { return attacked_; }
     void Robotchecktodecide();
     void Robotattack();
     void Robotaddadino();

@@ -14,6 +14,7 @@
 #include "presentation/Robot_Haptics.h"
 #include "presentation/Robot_OutcomeBeat.h"
 #include "presentation/Robot_Particaleffect.h"
+#include "presentation/TargetMarkers.h"
 
 namespace gf {
 
@@ -45,6 +46,9 @@ void connectSounds(Host& host) {
 
 void connectBattle(Host& host) {
     Robot_Bots::hitLanded.connect(host, &Robot_Feedback::showHit);
+    // The first player fighter on the board brings the arrows that show whom each will meet.
+    Robot_Bots::settled.connect(
+        host, [](Entity& fighter, Entity&) { TargetMarkers::ensure(fighter.host()); });
     Robot_BotsManager::decided.connect(host, [](bool won) {
         if (!won) {
             return;

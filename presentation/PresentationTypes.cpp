@@ -13,6 +13,7 @@
 #include "presentation/Robot_Particaleffect.h"
 #include "presentation/Robot_SceneFade.h"
 #include "presentation/Robot_Showcase.h"
+#include "presentation/TargetMarkers.h"
 
 namespace gf {
 
@@ -27,6 +28,7 @@ void registerPresentationTypes(TypeRegistry& types) {
     types.add<Robot_BossStage>("Robot_BossStage");
     types.add<Robot_SceneFade>("Robot_SceneFade");
     types.add<Robot_FadeIn>("Robot_FadeIn");
+    types.add<TargetMarkers>("TargetMarkers");
 }
 
 }  // namespace gf

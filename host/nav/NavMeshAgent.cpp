@@ -30,8 +30,16 @@ void NavMeshAgent::onCreate() {
     }
 }
 
+void NavMeshAgent::stepTo(Vec3 point, Entity& goal) {
+    stepTo(point);
+    if (stepping_) {
+        goal_ = &goal;
+    }
+}
+
 void NavMeshAgent::stepTo(Vec3 point) {
     stopped_ = false;
+    goal_.reset();
     Entity& e = entity();
     // A point that is no point (NaN, infinite) is put as it is, as a plain move would; the crowd
     // never sees it.
@@ -51,6 +59,7 @@ void NavMeshAgent::stepTo(Vec3 point) {
 void NavMeshAgent::stop() {
     stopped_ = true;
     stepping_ = false;
+    goal_.reset();
 }
 
 }  // namespace gf

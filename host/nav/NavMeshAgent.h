@@ -7,6 +7,8 @@
 #pragma once
 
 #include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
 #include "host/core/TypeRegistry.h"
 #include "host/core/Types.h"
 
@@ -44,6 +46,10 @@ class NavMeshAgent : public Component {
     // desired velocity and places the entity after the frame's timed sequences. Resumes a
     // stopped agent.
     void stepTo(Vec3 point);
+    // The same step, heading for `goal`: the crowd steers round every other agent but never
+    // round the goal's own, nor pushes away from it, so a walk at an agent keeps its pace up
+    // to the goal.
+    void stepTo(Vec3 point, Entity& goal);
     // Stands still from now on: drops the step asked for in this frame, if the crowd has not
     // taken it yet. The next stepTo walks again.
     void stop();
@@ -57,6 +63,7 @@ class NavMeshAgent : public Component {
     bool stepping_ = false;
     Vec3 stepFrom_{0.0f};
     Vec3 stepTo_{0.0f};
+    Ref<Entity> goal_;  // what this frame's step heads for, if anything
 };
 
 }  // namespace gf

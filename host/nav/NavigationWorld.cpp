@@ -7,10 +7,12 @@
 #include "host/nav/NavigationWorld.h"
 
 #ifndef GEARFUSE_NO_CROWD
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 #endif
 
 #include <algorithm>
@@ -97,6 +99,11 @@ struct NavMeshDeleter {
 struct CrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
+struct PlannerDeleter {
+    void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
+};
+// The planner takes what dtCrowd's own would: every neighbour the crowd keeps, and a few edges.
+constexpr int kPlannerSegments = 8;
 
 // One square polygon at height 0, in Detour's cell units of 1 world unit.
 std::unique_ptr<dtNavMesh, NavMeshDeleter> buildGround() {
@@ -170,6 +177,8 @@ struct NavigationWorld::Impl {
         NavMeshAgent* live = nullptr;  // the agent while alive, as found by this late update
         int index = -1;                // crowd agent, or -1 outside the crowd
         Vec3 placed{0.0f};             // where the crowd last left the entity
+        Vec3 asked{0.0f};              // this frame's velocity as its owner asked for it
+        const Entity* goal = nullptr;  // what this frame's step heads for
         enum class Way { Free, Squeezing, Pushing };
         float blocked = 0.0f;  // seconds of steps that hardly got anywhere
         Way way = Way::Free;   // until the agent stands
@@ -177,6 +186,14 @@ struct NavigationWorld::Impl {
 
     std::unique_ptr<dtNavMesh, NavMeshDeleter> ground;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    std::unique_ptr<dtObstacleAvoidanceQuery, PlannerDeleter> planner;
+    // Per crowd agent index: whose agent it is, and the velocity it wants this frame once
+    // spaced from its neighbours (what the others plan round).
+    struct Slot {
+        const Entity* entity = nullptr;
+        float desired[3] = {0.0f, 0.0f, 0.0f};
+    };
+    std::vector<Slot> slots;
     int capacity = 0;
     float widest = 0.0f;
     bool fineCare = true;         // this frame's walkers are few enough for the finest sampling
@@ -194,29 +211,22 @@ struct NavigationWorld::Impl {
         p.maxSpeed = pace;
         p.separationWeight = separationOf(a);
         p.queryFilterType = 0;
-        // Neighbours are known from the last update; a new agent learns of them in its first.
-        const dtCrowdAgent* ag = m.index >= 0 ? crowd->getAgent(m.index) : nullptr;
         if (fineCare) {
             // A few walkers: the finest sampling of every velocity with anybody in range.
             p.collisionQueryRange = p.radius * kFineQueryRadii;
-            p.updateFlags =
-                pace > 0.0f && ag != nullptr && ag->nneis > 0 ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
             p.obstacleAvoidanceType = kFineSlot;
         } else {
             // A crowd: an agent is told of the neighbours it could meet within its look-ahead
             // (a standing one, which never samples, of those that touch it), as every agent
-            // queries the crowd's neighbour grid in every update; it samples at its own quality,
-            // and only with somebody on a collision course, else it takes its step exactly.
+            // queries the crowd's neighbour grid in every update; it samples at its own quality.
             p.collisionQueryRange = p.radius + widest + kContactSlack + pace * lookAheadOf(a);
-            const bool threat = pace > 0.0f && ag != nullptr &&
-                                onCollisionCourse(*ag, velocity, p.radius, lookAheadOf(a));
-            p.updateFlags = threat ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
             p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(
                 a.avoidanceQuality, NavMeshAgent::kLowQuality, NavMeshAgent::kHighQuality));
         }
-        if (pace > 0.0f && p.separationWeight > 0.0f) {
-            p.updateFlags |= DT_CROWD_SEPARATION;
-        }
+        // Spacing and avoidance are worked out before the update (steer, plan), where a walker's
+        // goal can be left out; the crowd then only walks, keeps bodies apart and holds the
+        // agents to the ground.
+        p.updateFlags = 0;
         p.pathOptimizationRange = p.collisionQueryRange;
         return p;
     }
@@ -229,12 +239,28 @@ struct NavigationWorld::Impl {
         return std::isfinite(a.lookAhead) ? std::clamp(a.lookAhead, 0.0f, kMaxLookAhead) : 1.0f;
     }
 
+    // The neighbour the crowd knows as the i-th of `ag`, unless it is gone or is `goal`'s.
+    const dtCrowdAgent* neighbour(const dtCrowdAgent& ag, int i, const Entity* goal) const {
+        const int idx = ag.neis[i].idx;
+        const dtCrowdAgent* nb = crowd->getAgent(idx);
+        if (nb == nullptr || !nb->active ||
+            slots[static_cast<std::size_t>(idx)].entity == nullptr ||
+            (goal != nullptr && slots[static_cast<std::size_t>(idx)].entity == goal)) {
+            return nullptr;
+        }
+        return nb;
+    }
+
     // Whether, walking at `velocity` while its neighbours keep theirs, the agent would come
-    // closer to one of them than kClearance times their radii within `horizon` seconds.
-    bool onCollisionCourse(const dtCrowdAgent& ag, Vec3 velocity, float radius,
+    // closer to one of them (its goal aside) than kClearance times their radii within `horizon`
+    // seconds.
+    bool onCollisionCourse(const dtCrowdAgent& ag, const Entity* goal, Vec3 velocity, float radius,
                            float horizon) const {
         for (int i = 0; i < ag.nneis; ++i) {
-            const dtCrowdAgent* nb = crowd->getAgent(ag.neis[i].idx);
+            const dtCrowdAgent* nb = neighbour(ag, i, goal);
+            if (nb == nullptr) {
+                continue;
+            }
             const Vec2 gap(nb->npos[0] - ag.npos[0], nb->npos[2] - ag.npos[2]);
             const Vec2 closing(velocity.x - nb->vel[0], velocity.z - nb->vel[2]);
             const float cc = glm::dot(closing, closing);
@@ -262,6 +288,13 @@ struct NavigationWorld::Impl {
         if (!crowd || !crowd->init(capacity, widest, ground.get())) {
             throw std::runtime_error("nav: the crowd could not be made");
         }
+        if (!planner) {
+            planner.reset(dtAllocObstacleAvoidanceQuery());
+            if (!planner || !planner->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kPlannerSegments)) {
+                throw std::runtime_error("nav: the avoidance planner could not be made");
+            }
+        }
+        slots.assign(static_cast<std::size_t>(capacity), Slot{});
         // Detour's own sampling presets, one slot per quality an agent may ask for, and the
         // finest sampling for small crowds.
         for (int q = 0; q <= kFineSlot; ++q) {
@@ -286,6 +319,7 @@ struct NavigationWorld::Impl {
     void leave(Member& m) {
         if (m.index >= 0 && crowd) {
             crowd->removeAgent(m.index);
+            slots[static_cast<std::size_t>(m.index)] = Slot{};
         }
         m.index = -1;
     }
@@ -361,9 +395,90 @@ struct NavigationWorld::Impl {
             crowd->updateAgentParameters(m.index, &params);
         }
         m.placed.y = at.y;
-        float v[3] = {velocity.x, 0.0f, velocity.z};
-        crowd->requestMoveVelocity(m.index, v);
+        m.asked = velocity;
+        m.goal = a.stepping_ ? a.goal_.get() : nullptr;
+        slots[static_cast<std::size_t>(m.index)].entity = &a.entity();
         standAside(m, a.stepping_);
+    }
+
+    // --- steer and plan: what the crowd would do itself, but blind to each walker's goal ---
+
+    // The asked velocity pushed away from the neighbours (Detour's separation: each pushes with
+    // weight x (1 - (distance / range)^2), the pushes averaged), cut back to the asked pace.
+    void steer(const Member& m) {
+        Slot& slot = slots[static_cast<std::size_t>(m.index)];
+        Vec2 desired(m.asked.x, m.asked.z);
+        const dtCrowdAgent& ag = *crowd->getAgent(m.index);
+        const float weight = ag.params.separationWeight;
+        const float pace = glm::length(desired);
+        if (pace > 0.0f && weight > 0.0f) {
+            const float range = ag.params.collisionQueryRange;
+            Vec2 push(0.0f);
+            float count = 0.0f;
+            for (int i = 0; i < ag.nneis; ++i) {
+                const dtCrowdAgent* nb = neighbour(ag, i, m.goal);
+                if (nb == nullptr) {
+                    continue;
+                }
+                const Vec2 away(ag.npos[0] - nb->npos[0], ag.npos[2] - nb->npos[2]);
+                const float d2 = glm::dot(away, away);
+                if (d2 < 1e-5f || d2 > range * range) {
+                    continue;
+                }
+                const float d = std::sqrt(d2);
+                push += away * (weight * (1.0f - d2 / (range * range)) / d);
+                count += 1.0f;
+            }
+            if (count > 0.0f) {
+                desired += push / count;
+                const float length = glm::length(desired);
+                if (length > pace) {
+                    desired *= pace / length;
+                }
+            }
+        }
+        slot.desired[0] = desired.x;
+        slot.desired[1] = 0.0f;
+        slot.desired[2] = desired.y;
+    }
+
+    // The velocity the walker takes: its desired one, or, with company that may be in the way,
+    // the one Detour's sampling finds round them (the goal is no obstacle).
+    void plan(const Member& m) {
+        const NavMeshAgent& a = *m.live;
+        const Slot& slot = slots[static_cast<std::size_t>(m.index)];
+        float velocity[3] = {slot.desired[0], 0.0f, slot.desired[2]};
+        const float pace = glm::length(m.asked);
+        const dtCrowdAgent& ag = *crowd->getAgent(m.index);
+        bool company = false;
+        if (pace > 0.0f && fineCare) {
+            for (int i = 0; i < ag.nneis && !company; ++i) {
+                company = neighbour(ag, i, m.goal) != nullptr;
+            }
+        } else if (pace > 0.0f) {
+            company = onCollisionCourse(ag, m.goal, m.asked, ag.params.radius, lookAheadOf(a));
+        }
+        if (company) {
+            planner->reset();
+            for (int i = 0; i < ag.nneis; ++i) {
+                if (const dtCrowdAgent* nb = neighbour(ag, i, m.goal)) {
+                    const Slot& other = slots[static_cast<std::size_t>(ag.neis[i].idx)];
+                    planner->addCircle(nb->npos, nb->params.radius, nb->vel, other.desired);
+                }
+            }
+            for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+                const float* edge = ag.boundary.getSegment(j);
+                if (dtTriArea2D(ag.npos, edge, edge + 3) >= 0.0f) {
+                    planner->addSegment(edge, edge + 3);
+                }
+            }
+            float chosen[3];
+            planner->sampleVelocityAdaptive(
+                ag.npos, ag.params.radius, pace, ag.vel, slot.desired, chosen,
+                crowd->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType), nullptr);
+            std::copy(chosen, chosen + 3, velocity);
+        }
+        crowd->requestMoveVelocity(m.index, velocity);
     }
 
     // In a crowd, a standing agent sits the update out: it stays in the neighbour grid, so the
@@ -466,9 +581,7 @@ void NavigationWorld::onLateUpdate(Host& host) {
         if (m.live != nullptr) {
             return false;
         }
-        if (m.index >= 0 && w.crowd) {
-            w.crowd->removeAgent(m.index);
-        }
+        w.leave(m);
         return true;
     });
 
@@ -498,6 +611,17 @@ void NavigationWorld::onLateUpdate(Host& host) {
     for (Impl::Member& m : w.members) {
         if (Impl::joins(*m.live)) {
             w.prepare(m, dt);
+        }
+    }
+    // Every walker's spaced velocity first, as the others plan round it.
+    for (Impl::Member& m : w.members) {
+        if (m.index >= 0) {
+            w.steer(m);
+        }
+    }
+    for (Impl::Member& m : w.members) {
+        if (m.index >= 0) {
+            w.plan(m);
         }
     }
     if (walkers > 0 && dt > 0.0f) {

@@ -20,7 +20,8 @@ class BattleScene {
         int addhowmany = 1;
         bool withBoard = true;  // board controller holding the board surface
         bool withUi = true;
-        bool avoidance = false;  // the fighters' navigation agents walk round each other
+        bool avoidance = false;   // the fighters' navigation agents walk round each other
+        float separation = 0.0f;  // and space themselves (the shipped kinds' 0.75)
     };
 
     explicit BattleScene(Options options) : options_(options) {
@@ -89,7 +90,9 @@ class BattleScene {
                 {"meter", meter},
                 {"canvasformeter", canvas}},
                {{"type", "BoxCollider"}, {"center", {0.0, 0.45, 0.0}}, {"size", {0.8, 1.0, 0.8}}},
-               {{"type", "NavMeshAgent"}, {"avoidance", options_.avoidance}}}},
+               {{"type", "NavMeshAgent"},
+                {"avoidance", options_.avoidance},
+                {"separation", options_.separation}}}},
              {"children", {modelJson, canvasJson}}});
         return id;
     }

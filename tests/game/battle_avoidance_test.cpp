@@ -1,5 +1,6 @@
 // Fighters whose navigation agents avoid: a battle spreads into duels instead of a pile, every
-// fighter still comes to blows and the level is decided; the same battle straight piles up.
+// fighter still comes to blows and the level is decided; the same battle straight piles up. A
+// fighter walks at its full pace up to its target and round anybody else in its way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,69 @@ TEST_F(Avoidance, TheSameBattleStraightPilesUp) {
     const BattleWatch w = fight(load(false));
     EXPECT_TRUE(w.decided);
     EXPECT_LT(w.closest, 0.3f);
+}
+
+// One scout against one scout 10 apart, as the shipped scouts walk (avoidance, radius 0.4,
+// spacing 0.75), and the same pair straight: they close 9 units at 2 units a second and the
+// first hit falls one scout's `power` later, avoidance or not.
+TEST_F(Avoidance, AFighterWalksAtItsFullPaceUpToItsTarget) {
+    constexpr float kPower = 1.65f;
+    for (const bool avoidance : {false, true}) {
+        SCOPED_TRACE(avoidance ? "avoidance" : "straight");
+        BattleScene scene(
+            BattleScene::Options{.addhowmany = 0, .avoidance = avoidance, .separation = 0.75f});
+        scene.fighter("P", "playerdino", Vec3(0, 0, 0), 1.0f, kPower);
+        scene.fighter("E", "enemydino", Vec3(0, 0, 10), 1.0f, kPower);
+        ASSERT_TRUE(loadSceneJson(scene.build()));
+        frames(1);
+        double firstHit = -1.0;
+        Robot_Bots::hitLanded.connect(host(), [&](Entity&, Entity&, Image*, float) {
+            if (firstHit < 0.0) {
+                firstHit = host().time();
+            }
+        });
+        const double start = host().time();
+        Robot_BotsManager::instance->Robotattack();
+        for (int f = 0; f < 60 * 20 && firstHit < 0.0; ++f) {
+            frames(1);
+        }
+        ASSERT_GE(firstHit, 0.0) << "no hit fell";
+        EXPECT_NEAR(firstHit - start, 4.5 + kPower, 0.1);
+        EXPECT_EQ(find("P")->position().x, 0.0f) << "turned off the line to its target";
+    }
+}
+
+// P walks at E behind X, a fighter of its own side that E is nearer to: X and E meet first and
+// stand fighting on P's line, X in front of E. With avoidance P steps round X, which is no
+// target of its, and comes to blows with E; straight, it walks into X.
+TEST_F(Avoidance, AWalkerStillStepsRoundAThirdFighterInItsWay) {
+    for (const bool avoidance : {false, true}) {
+        SCOPED_TRACE(avoidance ? "avoidance" : "straight");
+        BattleScene scene(
+            BattleScene::Options{.addhowmany = 0, .avoidance = avoidance, .separation = 0.75f});
+        scene.fighter("P", "playerdino", Vec3(0, 0, 0), 1.0f, 50.0f);
+        scene.fighter("X", "playerdino", Vec3(0.3f, 0, 3), 1.0f, 50.0f);
+        scene.fighter("E", "enemydino", Vec3(0, 0, 6), 1.0f, 50.0f);
+        ASSERT_TRUE(loadSceneJson(scene.build()));
+        frames(1);
+        Robot_BotsManager::instance->Robotattack();
+        Robot_Bots* p = component<Robot_Bots>("P");
+        ASSERT_EQ(p->presenttarget.get(), find("E"));
+        ASSERT_EQ(component<Robot_Bots>("E")->presenttarget.get(), find("X"));
+        float closest = std::numeric_limits<float>::max();
+        for (int f = 0; f < 60 * 20 && p->move; ++f) {
+            frames(1);
+            closest =
+                std::min(closest, glm::distance(find("P")->position(), find("X")->position()));
+        }
+        EXPECT_FALSE(p->move) << "never came to blows";
+        EXPECT_EQ(p->presenttarget.get(), find("E"));
+        if (avoidance) {
+            EXPECT_GT(closest, 0.7f);  // two radii of 0.4, a little give
+        } else {
+            EXPECT_LT(closest, 0.3f);
+        }
+    }
 }
 
 TEST_F(Avoidance, AFighterLiftedOnTheBoardAvoidsAgainFromTheAttack) {

@@ -21,6 +21,9 @@ class Walker : public Component {
   public:
     void onUpdate() override {
         NavMeshAgent* agent = entity().getComponent<NavMeshAgent>();
+        if (Entity* target = heading.get()) {
+            goal = target->position();  // a walk at an entity follows it
+        }
         const Vec3 at = entity().position();
         if (arrived || glm::distance(at, goal) < arrive) {
             arrived = true;
@@ -30,9 +33,15 @@ class Walker : public Component {
         const float step = host().deltaTime();
         const Vec3 gap = goal - at;
         const float left = glm::length(gap);
-        agent->stepTo(left <= step ? goal : at + gap * (step / left));
+        const Vec3 next = left <= step ? goal : at + gap * (step / left);
+        if (Entity* target = heading.get()) {
+            agent->stepTo(next, *target);
+        } else {
+            agent->stepTo(next);
+        }
     }
     Vec3 goal{0.0f};
+    Ref<Entity> heading;  // the entity walked at, if any
     float arrive = 0.05f;
     bool arrived = false;
 };
@@ -106,6 +115,48 @@ TEST_F(Navigation, AStandingAgentIsWalkedRoundAndNeverMoves) {
     EXPECT_GT(closestOver(900, {"Post", "W"}), 0.7f);
     EXPECT_TRUE(w.arrived);
     EXPECT_EQ(at("Post"), Vec3(0, 0, 0));
+}
+
+// Two agents walking at each other, each naming the other as its goal, with spacing on: neither
+// is slowed or turned by the other on the way, in a small crowd and in a large one; without
+// naming the goal, the crowd slows them long before they meet.
+TEST(Goal, AWalkAtAnAgentKeepsItsPaceUpToIt) {
+    struct Case {
+        int farAgents;  // standing far off: past 64 the crowd takes a large crowd's care
+        bool named;
+    };
+    for (const Case c : {Case{0, true}, Case{100, true}, Case{0, false}}) {
+        SCOPED_TRACE(std::to_string(c.farAgents) + (c.named ? " named" : " unnamed"));
+        ServiceHost h;
+        for (int i = 0; i < c.farAgents; ++i) {
+            Entity& e = h.make("Far", Vec3(static_cast<float>(i % 10), 0, 200.0f + i / 10));
+            e.addComponent<NavMeshAgent>().avoidance = true;
+        }
+        Entity& a = h.make("A", Vec3(0, 0, 0));
+        Entity& b = h.make("B", Vec3(0, 0, 10));
+        for (Entity* e : {&a, &b}) {
+            auto& agent = e->addComponent<NavMeshAgent>();
+            agent.avoidance = true;
+            agent.separation = 0.75f;
+            Walker& w = e->addComponent<Walker>();
+            w.arrive = 1.0f;
+            if (c.named) {
+                w.heading = e == &a ? &b : &a;
+            }
+            w.goal = (e == &a ? b : a).position();
+        }
+        // 9 units to close at 2 units a second: in reach after 4.5 s, 270 frames.
+        int frame = 0;
+        for (; frame < 900 && glm::distance(a.position(), b.position()) >= 1.0f; ++frame) {
+            h.frames(1);
+        }
+        if (c.named) {
+            EXPECT_NEAR(frame, 270, 2);
+            EXPECT_EQ(a.position().x, 0.0f);  // straight at it
+        } else {
+            EXPECT_GT(frame, 300);
+        }
+    }
 }
 
 TEST_F(Navigation, SeparationFansAPairWalkingSideBySideOutAndNeverSpeedsThemUp) {
