@@ -25,10 +25,14 @@ TOP = {k["name"]: gen_kinds.model_top(k) + gen_kinds.BAR_GAP + 0.2
        for k in gen_kinds.KINDS}  # the rank pips' top
 S, B, R, C, W, T = KINDS  # Scout, Brawler, Striker, Crusher, Warden, Titan
 
-# Tiles in child order: the front row (nearest the enemy) first, left to right.
+# Tiles by the index the designs below use: the front row (nearest the enemy) first, left to
+# right. Their child order on the board, the order the add, buy and free buttons fill them in,
+# runs the other way (CHILD_ORDER): the back row first, so that a fighter the buttons add stands
+# behind the army and does not change whom the enemy meets first.
 TILE_X = [-1.2, 0.0, 1.2]
 TILE_Z = [-0.6, -1.8, -3.0, -4.2]
 TILES = [(x, z) for z in TILE_Z for x in TILE_X]
+CHILD_ORDER = [(x, z) for z in reversed(TILE_Z) for x in TILE_X]
 
 
 def line(kind, count, z, gap=1.5, x0=0.0):
@@ -253,6 +257,9 @@ def build(base, level):
                 e.get("template") not in run_wide and e.get("name") != "BossStage"]
     entities = add_battle_view(entities)
     for e in entities:
+        if e.get("name") == "BoardSurface":
+            by_place = {(c["position"][0], c["position"][2]): c for c in e["children"]}
+            e["children"] = [by_place[t] for t in CHILD_ORDER]
         for c in e.get("components", []):
             if c.get("type") == "Robot_Merge":
                 c["dinos"] = ["templates/%s_player.json" % k.lower() for k in KINDS]
