@@ -10,6 +10,7 @@
 #include "battle/CombatValue.h"
 #include "battle/Robot_BotsManager.h"
 #include "battle/SoundCue.h"
+#include "battle/StarRule.h"
 #include "board/Robot_Merge.h"
 #include "board/UiShow.h"
 #include "flow/LevelProgress.h"
@@ -195,8 +196,9 @@ Sequence Robot_UiManager::won() {
     coins = addSaturated(coins, kWinReward);
     showCoins();
     const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
-    const double left = bots != nullptr ? CombatValue::army(bots->playerbots) : 0.0;
-    stars_ = LevelProgress::starsForShare(attackValue_ > 0.0 ? left / attackValue_ : 0.0);
+    stars_ = StarRule::stars(true, attackValue_, attackEnemy_,
+                             bots != nullptr ? bots->twoStarMargin : 0.0,
+                             bots != nullptr ? bots->threeStarMargin : 0.0);
     saveWin();
     startSequence(revealStars());
     // The purse holds the reward at once; the panel counts it up for the player to watch.
@@ -400,6 +402,7 @@ void Robot_UiManager::readBoardAtAttack() {
     }
     const LoseTip::Board seen = LoseTip::read(*bots, *board, coins, Total);
     attackValue_ = seen.player;
+    attackEnemy_ = seen.enemy;
     gap_ = LoseTip::gap(seen.enemy, seen.player);
     tip_ = LoseTip::move(seen);
     int strongest = 0;

@@ -94,6 +94,7 @@ class Robot_UiManager : public Component {
     // A replay of a won level from the map: the level counters stay as they are.
     bool replay_ = false;
     double attackValue_ = 0;  // the player's army value when the attack started
+    double attackEnemy_ = 0;  // and the enemy's
     std::string gap_;         // the lose panel's lines, taken from the board at the attack
     std::string tip_;
     int stars_ = 0;           // earned by the win of this play
