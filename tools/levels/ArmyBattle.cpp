@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cstdio>
 #include "battle/CombatValue.h"
 #include "battle/Robot_Bots.h"
 #include "battle/Robot_BotsManager.h"
-#include "host/ui/Image.h"
-#include <cstdio>
 #include "flow/Robot_UiManager.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
+#include "host/ui/Image.h"
 #include "tools/levels/LevelVerifier.h"
 
 namespace gf {
@@ -85,9 +85,7 @@ BattleOutcome ArmyBattle::fight(const LevelDesign& level, const Army& army,
         std::ofstream file(scratch);
         file << scene(level, army).dump();
     }
-    HostConfig cfg = LevelVerifier::config(assetsDir_);
-    cfg.logToStderr = std::getenv("GF_DEBUG") != nullptr;
-    Host host(cfg);
+    Host host(LevelVerifier::config(assetsDir_));
     LevelVerifier::prepare(host);
     host.prefs().setInt("Coin", 0);
     host.prefs().setInt("level", level.level);
@@ -104,6 +102,7 @@ BattleOutcome ArmyBattle::fight(const LevelDesign& level, const Army& army,
     if (ui == nullptr || manager == nullptr) {
         return out;
     }
+    // A designer's look at one battle (search_levels --board): every hit as it lands.
     if (std::getenv("GF_TRACE") != nullptr) {
         Robot_Bots::hitLanded.connect(host, [&host](Entity& a, Entity& v, Image* m, float before) {
             std::fprintf(stderr, "%6.3f %-16s (%5.2f,%5.2f) hits %-16s (%5.2f,%5.2f) %.1f\n",

@@ -14,10 +14,10 @@ struct BattleOutcome {
     bool decided = false;  // before the time limit
     bool won = false;
     int survivors = 0;
-    double seconds = 0;      // from the attack to the outcome
-    double player = 0;       // the armies' values at the attack
+    double seconds = 0;  // from the attack to the outcome
+    double player = 0;   // the armies' values at the attack
     double enemy = 0;
-    double playerLeft = 0;   // the player's value standing at the outcome
+    double playerLeft = 0;  // the player's value standing at the outcome
 };
 
 class ArmyBattle {

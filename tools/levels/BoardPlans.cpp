@@ -178,7 +178,7 @@ bool mergeWeakest(const LevelDesign& level, Army& army) {
 std::vector<Army> BoardPlans::mergeOrders(const LevelDesign& level, int toPlace, std::size_t most,
                                           bool& complete) {
     Build build{level, most, std::mt19937(static_cast<unsigned>(level.level * 1009 + toPlace)),
-                {}, {}, {}};
+                {},    {},   {}};
     build.walk(initial(level), toPlace);
     if (!build.whole) {
         build.sample(initial(level), toPlace, 20 * most);

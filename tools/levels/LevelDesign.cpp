@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace gf {
 
@@ -100,8 +100,8 @@ std::optional<LevelDesign> LevelDesign::load(const std::string& assetsDir, int l
             int nearest = 0;
             float best = 1e9f;
             for (std::size_t t = 0; t < d.tiles.size(); ++t) {
-                const float dist = std::hypot(d.tiles[t].x - p[0].get<float>(),
-                                              d.tiles[t].z - p[2].get<float>());
+                const float dist =
+                    std::hypot(d.tiles[t].x - p[0].get<float>(), d.tiles[t].z - p[2].get<float>());
                 if (dist < best) {
                     best = dist;
                     nearest = static_cast<int>(t);

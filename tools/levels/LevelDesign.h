@@ -23,15 +23,15 @@ class LevelDesign {
     };
 
     int level = 0;
-    nlohmann::json scene;                 // the scene file as read
-    std::vector<Tile> tiles;              // child order: the order "first free tile" follows
-    std::vector<std::string> ladder;      // the player templates, weakest first
-    std::vector<std::string> kindNames;   // per rung: "Scout"
-    std::vector<Placed> board;            // the scene's player fighters, in scene order
-    int grantedRung = 0;                  // the kind the add, buy and free buttons give
-    int granted = 0;                      // how many the add button places
-    int price = 0;                        // the first purchase's price
-    double twoStarMargin = 0;             // the level's star marks (0: the defaults)
+    nlohmann::json scene;                // the scene file as read
+    std::vector<Tile> tiles;             // child order: the order "first free tile" follows
+    std::vector<std::string> ladder;     // the player templates, weakest first
+    std::vector<std::string> kindNames;  // per rung: "Scout"
+    std::vector<Placed> board;           // the scene's player fighters, in scene order
+    int grantedRung = 0;                 // the kind the add, buy and free buttons give
+    int granted = 0;                     // how many the add button places
+    int price = 0;                       // the first purchase's price
+    double twoStarMargin = 0;            // the level's star marks (0: the defaults)
     double threeStarMargin = 0;
 
     // The design of `NN_level.json` below `assetsDir`/scenes; none (and `error` says why) when

@@ -24,13 +24,13 @@ constexpr int kFirstPurse = 10;
 constexpr int kPriceStep = 100;
 constexpr std::size_t kFaultsShown = 6;
 constexpr std::size_t kSampleOrders = 3;
-constexpr int kSamplePlacements = 2;
+constexpr int kSamplePlacements = 0;
 
 // The boards of one plan, as indices into the level's distinct boards.
 struct PlanBoards {
     SearchPlan plan;
     std::size_t sensible = 0;
-    std::vector<std::size_t> orders;      // includes the sensible one
+    std::vector<std::size_t> orders;  // includes the sensible one
     std::vector<std::size_t> placements;
     bool complete = true;  // every order's board was seen
 };
@@ -42,8 +42,8 @@ std::string describe(const LevelDesign& level, const Army& army) {
     });
     std::string out;
     for (const auto& p : f) {
-        out += (out.empty() ? "" : ", ") + level.kindNames[static_cast<std::size_t>(p.rung)] +
-               " " + level.tileName(p.tile);
+        out += (out.empty() ? "" : ", ") + level.kindNames[static_cast<std::size_t>(p.rung)] + " " +
+               level.tileName(p.tile);
     }
     return out.empty() ? "no fighter" : out;
 }
@@ -112,7 +112,8 @@ std::vector<BattleOutcome> LevelSearch::fightAll(const std::vector<const LevelDe
     const auto scratch = [&stem](int worker, const char* what) {
         return stem + std::to_string(worker) + what;
     };
-    const int workers = std::max(1, std::min<int>(options_.workers, static_cast<int>(armies.size())));
+    const int workers =
+        std::max(1, std::min<int>(options_.workers, static_cast<int>(armies.size())));
     if (workers == 1) {
         for (std::size_t i = 0; i < armies.size(); ++i) {
             out[i] = battle.fight(*levels[i], armies[i], scratch(0, ".json"));
@@ -123,7 +124,7 @@ std::vector<BattleOutcome> LevelSearch::fightAll(const std::vector<const LevelDe
     for (int w = 0; w < workers; ++w) {
         const pid_t child = ::fork();
         if (child == 0) {
-            std::ofstream results(scratch(w, ".out") , std::ios::binary);
+            std::ofstream results(scratch(w, ".out"), std::ios::binary);
             for (std::size_t i = static_cast<std::size_t>(w); i < armies.size();
                  i += static_cast<std::size_t>(workers)) {
                 const BattleOutcome o = battle.fight(*levels[i], armies[i], scratch(w, ".json"));
@@ -206,7 +207,8 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
         const int campaignCount = d.granted + bought(campaignPurse[li], d.price);
         consider({campaignCount, campaignPurse[li], 0, 0, 0});
         for (const auto& [count, plan] : byCount) {
-            if (options_.sample && count != campaignCount && count != d.granted - 1) {
+            if (options_.sample && count != campaignCount && count != d.granted &&
+                count != d.granted - 1) {
                 continue;
             }
             PlanBoards pb;
@@ -215,8 +217,8 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
             pb.sensible = boards[li].add(sensible);
             pb.orders.push_back(pb.sensible);
             bool complete = true;
-            std::vector<Army> orders = BoardPlans::mergeOrders(d, count, static_cast<std::size_t>(options_.mostOrders),
-                                                               complete);
+            std::vector<Army> orders = BoardPlans::mergeOrders(
+                d, count, static_cast<std::size_t>(options_.mostOrders), complete);
             if (options_.sample && orders.size() > kSampleOrders - 1) {
                 orders = {orders.front(), orders.back()};
             }
@@ -308,6 +310,18 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
         }
         const int campaignCount = d.granted + bought(campaignPurse[li], d.price);
         for (const PlanBoards& pb : plans[li]) {
+            if (options_.list) {
+                for (std::size_t i : pb.orders) {
+                    std::fprintf(stderr, "level %d, %s, order: %s %s\n", level,
+                                 pb.plan.how().c_str(), describe(d, boards[li].armies[i]).c_str(),
+                                 o[i].won ? "wins" : "loses");
+                }
+                for (std::size_t i : pb.placements) {
+                    std::fprintf(stderr, "level %d, %s, placed: %s %s\n", level,
+                                 pb.plan.how().c_str(), describe(d, boards[li].armies[i]).c_str(),
+                                 o[i].won ? "wins" : "loses");
+                }
+            }
             int orderWins = 0;
             for (std::size_t i : pb.orders) {
                 orderWins += o[i].won ? 1 : 0;
@@ -358,6 +372,10 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
                 look(i, "placed", true);
             }
             r.threeStars += w * three / boardsOfPlan;
+            if (pb.plan.toPlace == d.granted && pb.plan.held == 0) {
+                r.noCoinsWon = o[pb.sensible].won;
+                r.noCoinsStars = stars(d, o[pb.sensible]);
+            }
             if (pb.plan.toPlace == campaignCount && pb.plan.held == 0) {
                 const BattleOutcome& s = o[pb.sensible];
                 r.sensibleWon = s.won;
@@ -368,11 +386,12 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
                               s.won ? "won" : "lost", r.sensibleStars, s.seconds,
                               s.enemy > 0 ? s.player / s.enemy : 0.0);
                 r.sensible = line;
-                if (orderWins < static_cast<int>(pb.orders.size()) || placedWins <
-                                                                        static_cast<int>(pb.placements.size())) {
+                if (orderWins < static_cast<int>(pb.orders.size()) ||
+                    placedWins < static_cast<int>(pb.placements.size())) {
                     char decide[200];
-                    std::snprintf(decide, sizeof decide, "%d of %zu orders, %d of %zu placements win",
-                                  orderWins, pb.orders.size(), placedWins, pb.placements.size());
+                    std::snprintf(decide, sizeof decide,
+                                  "%d of %zu orders, %d of %zu placements win", orderWins,
+                                  pb.orders.size(), placedWins, pb.placements.size());
                     r.deciding = decide;
                 }
             }
@@ -385,24 +404,26 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
 std::string LevelSearch::table(const std::vector<LevelReport>& reports) {
     std::string out =
         "| level | campaign purse | boards fought | plays won | three stars | best | three stars "
-        "by (cheapest, no ad) | buttons' order at the campaign purse | what decides it | "
-        "monotonicity faults | order faults | star faults |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        "by (cheapest, no ad) | buttons' order with no coins | buttons' order at the campaign "
+        "purse "
+        "| what decides it | monotonicity faults | order faults | star faults |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     char line[2048];
     for (const LevelReport& r : reports) {
-        const int replays =
-            r.threeStarPurse > r.campaignPurse
-                ? (r.threeStarPurse - r.campaignPurse + kWinReward - 1) / kWinReward
-                : 0;
-        const std::string three =
-            r.threeStarPlan.empty()
-                ? std::string("none")
-                : r.threeStarPlan + " (" + std::to_string(replays) + " wins replayed)";
-        std::snprintf(line, sizeof line, "| %d | %d | %d | %.0f%% | %.0f%% | %d | %s | %s | %s | %d | %d | %d |\n",
+        const int replays = r.threeStarPurse > r.campaignPurse
+                                ? (r.threeStarPurse - r.campaignPurse + kWinReward - 1) / kWinReward
+                                : 0;
+        const std::string three = r.threeStarPlan.empty()
+                                      ? std::string("none")
+                                      : r.threeStarPlan + " (" + std::to_string(replays) +
+                                            (replays == 1 ? " win" : " wins") + " replayed)";
+        std::snprintf(line, sizeof line,
+                      "| %d | %d | %d | %.0f%% | %.0f%% | %d | %s | %s, %d stars | %s | %s | %d | "
+                      "%d | %d |\n",
                       r.level, r.campaignPurse, r.battles,
                       r.plays > 0 ? 100.0 * r.won / r.plays : 0.0,
                       r.plays > 0 ? 100.0 * r.threeStars / r.plays : 0.0, r.bestStars,
-                      three.c_str(),
+                      three.c_str(), r.noCoinsWon ? "won" : "lost", r.noCoinsStars,
                       r.sensible.c_str(), r.deciding.empty() ? "nothing" : r.deciding.c_str(),
                       r.monotonicityFaults, r.orderFaults, r.starFaults);
         out += line;

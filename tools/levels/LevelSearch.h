@@ -26,12 +26,13 @@ struct SearchOptions {
     int mostPurse = 1000;
     int purseStep = 50;
     int mostFree = 3;
-    int placements = 50;           // seeded random placements per plan
+    int placements = 50;  // seeded random placements per plan
     int mostOrders = 40;  // boards per plan from the orders of placing and merging (sampled)
-    int workers = 1;               // processes that fight the battles
-    // The CI sample: per level only the plan of the campaign's purse and the one holding a
-    // granted fighter back, the buttons' own order and two more, two placements.
+    int workers = 1;      // processes that fight the battles
+    // The CI sample: per level only the plans of the campaign's purse, of no coins and of one
+    // granted fighter held back, the buttons' own order and two more; no random placement.
     bool sample = false;
+    bool list = false;  // every plan's boards and outcomes to stderr, for a designer's look
 };
 
 // One plan: what the player spends and holds back. Many purses give the same plan.
@@ -54,7 +55,7 @@ struct LevelReport {
     bool ordersComplete = true;
     int monotonicityFaults = 0;
     int starFaults = 0;
-    int orderFaults = 0;    // plans that win in one order and lose in another
+    int orderFaults = 0;              // plans that win in one order and lose in another
     std::vector<std::string> faults;  // the first few, spelled out
     int bestStars = 0;
     std::string threeStarPlan;  // the cheapest plan to three stars; empty when none
@@ -63,7 +64,9 @@ struct LevelReport {
     bool sensibleWon = false;
     double sensibleSeconds = 0;
     int sensibleStars = 0;
-    std::string deciding;  // plans that win only in some orders or placements: what decides
+    std::string deciding;     // plans that win only in some orders or placements: what decides
+    bool noCoinsWon = false;  // the buttons' order with no coins, nothing held back
+    int noCoinsStars = 0;
 };
 
 class LevelSearch {

@@ -15,7 +15,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: search_levels [--jobs N] [--sample] [--levels A-B] [--placements N] "
-                 "[--orders N] [ASSETS_DIR]\n");
+                 "[--orders N] [--list] [ASSETS_DIR]\n");
     return 2;
 }
 
@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
                         o.playerLeft);
             return 0;
         }
-        if (arg == "--sample") {
+        if (arg == "--list") {
+            options.list = true;
+        } else if (arg == "--sample") {
             options.sample = true;
         } else if (arg == "--jobs" && number(next, 1, 64, options.workers)) {
             ++i;
