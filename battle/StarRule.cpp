@@ -21,7 +21,11 @@ int StarRule::stars(bool won, double player, double enemy, double two, double th
     if (!std::isfinite(player) || !std::isfinite(enemy) || player < 0.0 || enemy < 0.0) {
         return 1;
     }
-    // player >= mark * enemy rather than a quotient: an empty enemy side is any margin.
+    // player >= mark * enemy rather than a quotient: an enemy worth nothing is any margin, but
+    // only for an army worth something.
+    if (!(player > 0.0)) {
+        return 1;
+    }
     int out = 1;
     out += player >= two * enemy ? 1 : 0;
     out += player >= three * enemy ? 1 : 0;

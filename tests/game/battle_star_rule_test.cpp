@@ -30,6 +30,7 @@ TEST(StarRule, CountsTheMarksTheArmyReached) {
         {"marks that are not numbers take the defaults", true, 130, 100, nan, -2, 2},
         {"an infinite mark takes the default", true, 150, 100, inf, inf, 3},
         {"an empty enemy side", true, 10, 0, 0, 0, 3},
+        {"both sides worth nothing", true, 0, 0, 0, 0, 1},
         {"a value that is not a number", true, nan, 100, 0, 0, 1},
         {"a negative value", true, -5, 100, 0, 0, 1},
     };

@@ -1,5 +1,6 @@
 // Progress a player can see: stars per level kept at their best, the level map with its replays
 // and locks, the menu's status, and the lose panel's lesson. Taps go where the player taps.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,7 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
         std::vector<int> kinds;
         int coins, price, freeTiles, granted, grantedKind;
         const char* move;
+        bool strongestInFront = true;
     };
     const Case cases[] = {
         {"a pair of brawlers", {0, 1, 1}, 0, 50, 1, 0, 0, "Merge your two Brawlers"},
@@ -176,6 +178,34 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
          0,
          -1,
          "Win earlier levels again for coins, then buy more robots"},
+        {"the strongest behind the front row, nothing left to merge",
+         {3, 1},
+         0,
+         50,
+         1,
+         0,
+         1,
+         "Put your Crusher in the front row",
+         false},
+        {"the strongest behind, before a purchase",
+         {3, 1},
+         60,
+         50,
+         1,
+         0,
+         1,
+         "Put your Crusher in the front row",
+         false},
+        {"a merge still comes first", {3, 1, 1}, 0, 50, 1, 0, 1, "Merge your two Brawlers", false},
+        {"a granted fighter still comes first",
+         {3, 1},
+         0,
+         50,
+         1,
+         1,
+         1,
+         "Add the Brawler you were given",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +218,8 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
         board.freeTiles = c.freeTiles;
         board.granted = c.granted;
         board.grantedKind = c.grantedKind;
+        board.strongest = *std::max_element(c.kinds.begin(), c.kinds.end());
+        board.strongestInFront = c.strongestInFront;
         EXPECT_EQ(LoseTip::move(board), c.move);
     }
 }
