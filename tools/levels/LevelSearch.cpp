@@ -23,7 +23,7 @@ constexpr int kWinReward = 50;
 constexpr int kFirstPurse = 10;
 constexpr int kPriceStep = 100;
 constexpr std::size_t kFaultsShown = 6;
-constexpr std::size_t kSampleOrders = 3;
+constexpr std::size_t kSampleOrders = 2;
 constexpr int kSamplePlacements = 0;
 
 // The boards of one plan, as indices into the level's distinct boards.
@@ -59,6 +59,52 @@ struct Index {
         return it->second;
     }
 };
+
+// The front row: the tiles nearest the enemy (the largest z).
+bool inFrontRow(const LevelDesign& level, int tile) {
+    float front = -1e9f;
+    for (const auto& t : level.tiles) {
+        front = std::max(front, t.z);
+    }
+    return level.tiles.at(static_cast<std::size_t>(tile)).z >= front;
+}
+
+// What the plan's wins have in common that its losses lack, as far as the search tells: the
+// strongest fighter in the front row or behind it. Empty when every board wins or every one loses.
+std::string deciding(const LevelDesign& level, const std::vector<Army>& armies,
+                     const std::vector<BattleOutcome>& outcome, const PlanBoards& pb) {
+    int wins[2] = {0, 0};
+    int boards[2] = {0, 0};
+    int strongest = 0;
+    auto count = [&](std::size_t i) {
+        const Army& a = armies[i];
+        int top = 0;
+        bool front = false;
+        for (const auto& f : a.fighters) {
+            top = std::max(top, f.rung);
+        }
+        for (const auto& f : a.fighters) {
+            front = front || (f.rung == top && inFrontRow(level, f.tile));
+        }
+        strongest = std::max(strongest, top);
+        ++boards[front ? 1 : 0];
+        wins[front ? 1 : 0] += outcome[i].won ? 1 : 0;
+    };
+    for (std::size_t i : pb.orders) {
+        count(i);
+    }
+    for (std::size_t i : pb.placements) {
+        count(i);
+    }
+    if (wins[0] + wins[1] == 0 || wins[0] + wins[1] == boards[0] + boards[1]) {
+        return "";
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "the %s in the front row: %d of %d win; behind it: %d of %d",
+                  level.kindNames[static_cast<std::size_t>(strongest)].c_str(), wins[1], boards[1],
+                  wins[0], boards[0]);
+    return line;
+}
 
 }  // namespace
 
@@ -220,7 +266,7 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
             std::vector<Army> orders = BoardPlans::mergeOrders(
                 d, count, static_cast<std::size_t>(options_.mostOrders), complete);
             if (options_.sample && orders.size() > kSampleOrders - 1) {
-                orders = {orders.front(), orders.back()};
+                orders.resize(kSampleOrders - 1);
             }
             for (const Army& a : orders) {
                 const std::size_t at = boards[li].add(a);
@@ -386,14 +432,7 @@ bool LevelSearch::run(std::vector<LevelReport>& reports, std::string& error) con
                               s.won ? "won" : "lost", r.sensibleStars, s.seconds,
                               s.enemy > 0 ? s.player / s.enemy : 0.0);
                 r.sensible = line;
-                if (orderWins < static_cast<int>(pb.orders.size()) ||
-                    placedWins < static_cast<int>(pb.placements.size())) {
-                    char decide[200];
-                    std::snprintf(decide, sizeof decide,
-                                  "%d of %zu orders, %d of %zu placements win", orderWins,
-                                  pb.orders.size(), placedWins, pb.placements.size());
-                    r.deciding = decide;
-                }
+                r.deciding = deciding(d, boards[li].armies, o, pb);
             }
         }
         reports.push_back(r);

@@ -30,7 +30,7 @@ struct SearchOptions {
     int mostOrders = 40;  // boards per plan from the orders of placing and merging (sampled)
     int workers = 1;      // processes that fight the battles
     // The CI sample: per level only the plans of the campaign's purse, of no coins and of one
-    // granted fighter held back, the buttons' own order and two more; no random placement.
+    // granted fighter held back, the buttons' own order and one more; no random placement.
     bool sample = false;
     bool list = false;  // every plan's boards and outcomes to stderr, for a designer's look
 };
