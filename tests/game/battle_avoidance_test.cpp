@@ -102,6 +102,13 @@ TEST_F(Avoidance, TheSameBattleStraightPilesUp) {
 // first hit falls one scout's `power` later, avoidance or not.
 TEST_F(Avoidance, AFighterWalksAtItsFullPaceUpToItsTarget) {
     constexpr float kPower = 1.65f;
+    double firstHit = -1.0;  // one listener for the run, which outlives both scenes
+    Robot_Bots::hitLanded.connect(host(), [&](Entity&, Entity&, Image*, float) {
+        if (firstHit < 0.0) {
+            firstHit = host().time();
+        }
+    });
+    double straight = -1.0;
     for (const bool avoidance : {false, true}) {
         SCOPED_TRACE(avoidance ? "avoidance" : "straight");
         BattleScene scene(
@@ -110,20 +117,21 @@ TEST_F(Avoidance, AFighterWalksAtItsFullPaceUpToItsTarget) {
         scene.fighter("E", "enemydino", Vec3(0, 0, 10), 1.0f, kPower);
         ASSERT_TRUE(loadSceneJson(scene.build()));
         frames(1);
-        double firstHit = -1.0;
-        Robot_Bots::hitLanded.connect(host(), [&](Entity&, Entity&, Image*, float) {
-            if (firstHit < 0.0) {
-                firstHit = host().time();
-            }
-        });
+        firstHit = -1.0;
         const double start = host().time();
         Robot_BotsManager::instance->Robotattack();
         for (int f = 0; f < 60 * 20 && firstHit < 0.0; ++f) {
             frames(1);
         }
         ASSERT_GE(firstHit, 0.0) << "no hit fell";
-        EXPECT_NEAR(firstHit - start, 4.5 + kPower, 0.1);
+        const double after = firstHit - start;
+        EXPECT_NEAR(after, 4.5 + kPower, 0.1);
         EXPECT_EQ(find("P")->position().x, 0.0f) << "turned off the line to its target";
+        if (avoidance) {
+            EXPECT_NEAR(after, straight, 0.1) << "avoidance changed the walk";
+        } else {
+            straight = after;
+        }
     }
 }
 
