@@ -11,6 +11,8 @@
 #include "host/input/Input.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/UiSystem.h"
+#include "tools/levels/ArmyBattle.h"
+#include "tools/levels/LevelDesign.h"
 
 namespace gf::test {
 namespace {
@@ -350,6 +352,35 @@ TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
     EXPECT_EQ(label("LoseTipText"), "Add the Brawler you were given");
     EXPECT_TRUE(whereIs("RetryButton").has_value());
     EXPECT_TRUE(whereIs("LoseRestartButton").has_value());
+}
+
+// Level 6 with everything merged and placed, its crusher in the back row: lost, and the panel
+// names where the crusher should have stood (nothing is left to merge, add or buy).
+TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind) {
+    std::string error;
+    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 6, error);
+    ASSERT_TRUE(level) << error;
+    const auto tileAt = [&](float x, float z) {
+        for (std::size_t t = 0; t < level->tiles.size(); ++t) {
+            if (level->tiles[t].x == x && level->tiles[t].z == z) {
+                return static_cast<int>(t);
+            }
+        }
+        ADD_FAILURE() << "no tile at " << x << ", " << z;
+        return 0;
+    };
+    Army army;
+    army.fighters = {{3, tileAt(0.0f, -4.2f)},    // Crusher, back middle
+                     {2, tileAt(-1.2f, -4.2f)},   // Striker, back left
+                     {1, tileAt(-1.2f, -0.6f)}};  // Brawler, front left
+    ASSERT_TRUE(loadSceneJson(ArmyBattle::scene(*level, army), 6));
+    frames(2);
+    tap("AttackButton");
+    for (int i = 0; i < 60 * 120 && !shown("LosePanel"); ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(shown("LosePanel"));
+    EXPECT_EQ(label("LoseTipText"), "Put your Crusher in the front row");
 }
 
 // A reset of progress forgets the stars and the robot fielded with the level, in the one save
