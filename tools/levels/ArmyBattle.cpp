@@ -81,9 +81,11 @@ nlohmann::json ArmyBattle::scene(const LevelDesign& level, const Army& army) {
 BattleOutcome ArmyBattle::fight(const LevelDesign& level, const Army& army,
                                 const std::string& scratch) const {
     BattleOutcome out;
-    {
+    try {
         std::ofstream file(scratch);
         file << scene(level, army).dump();
+    } catch (const nlohmann::json::exception&) {
+        return out;  // a scene of odd shape: the battle stays undecided, and counts as lost
     }
     Host host(LevelVerifier::config(assetsDir_));
     LevelVerifier::prepare(host);

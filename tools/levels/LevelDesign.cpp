@@ -40,6 +40,18 @@ std::string kindOfTemplate(const std::string& path) {
 
 std::optional<LevelDesign> LevelDesign::load(const std::string& assetsDir, int level,
                                              std::string& error) {
+    // A scene whose values have the wrong types (a position that is no list of numbers, say)
+    // is refused with the parser's own words, like one that is no JSON at all.
+    try {
+        return read(assetsDir, level, error);
+    } catch (const nlohmann::json::exception& e) {
+        error = "scene " + std::to_string(level) + " of " + assetsDir + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<LevelDesign> LevelDesign::read(const std::string& assetsDir, int level,
+                                             std::string& error) {
     char file[32];
     std::snprintf(file, sizeof file, "%02d_level.json", level);
     const auto path = std::filesystem::path(assetsDir) / "scenes" / file;

@@ -41,6 +41,10 @@ class LevelDesign {
 
     // "front left", "second middle", ... "back right" for a tile index.
     std::string tileName(int tile) const;
+
+  private:
+    static std::optional<LevelDesign> read(const std::string& assetsDir, int level,
+                                           std::string& error);
 };
 
 }  // namespace gf

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/levels/LevelSearch.h"
 
 namespace {
@@ -15,7 +17,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: search_levels [--jobs N] [--sample] [--levels A-B] [--placements N] "
-                 "[--orders N] [--list] [ASSETS_DIR]\n");
+                 "[--orders N] [--list] [ASSETS_DIR]\n"
+                 "       search_levels --board LEVEL KEY [ASSETS_DIR]\n");
     return 2;
 }
 
@@ -35,31 +38,15 @@ bool number(const std::string& text, int low, int high, int& out) {
 int main(int argc, char** argv) {
     gf::SearchOptions options;
     std::string assets = GEARFUSE_ASSETS_DIR;
+    int boardLevel = 0;  // --board: one board alone
+    std::string boardKey;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const std::string next = i + 1 < argc ? argv[i + 1] : "";
-        if (arg == "--board" && i + 2 < argc) {
-            // One board fought alone, for a look at it: --board LEVEL KEY (Army::key's letters).
-            std::string error;
-            int level = 0;
-            if (!number(argv[i + 1], 1, 14, level)) {
-                return usage();
-            }
-            auto d = gf::LevelDesign::load(assets, level, error);
-            if (!d) {
-                std::fprintf(stderr, "search_levels: %s\n", error.c_str());
-                return 2;
-            }
-            const std::string key = argv[i + 2];
-            gf::Army army;
-            for (std::size_t k = 0; k + 1 < key.size(); k += 2) {
-                army.fighters.push_back({key[k] - 'A', key[k + 1] - 'a'});
-            }
-            const auto o = gf::ArmyBattle(assets).fight(*d, army, "/tmp/gearfuse_board.json");
-            std::printf("%s after %.2f s, %d left, value %.1f : %.1f, left %.1f\n",
-                        o.won ? "won" : "lost", o.seconds, o.survivors, o.player, o.enemy,
-                        o.playerLeft);
-            return 0;
+        if (arg == "--board" && i + 2 < argc && number(argv[i + 1], 1, 14, boardLevel)) {
+            boardKey = argv[i + 2];
+            i += 2;
+            continue;
         }
         if (arg == "--list") {
             options.list = true;
@@ -90,6 +77,45 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "search_levels: %s has no scenes folder; give the game's assets\n",
                      assets.c_str());
         return 2;
+    }
+    if (boardLevel > 0) {
+        // One board fought alone, for a look at it: --board LEVEL KEY (Army::key's letters).
+        std::string error;
+        auto d = gf::LevelDesign::load(assets, boardLevel, error);
+        if (!d) {
+            std::fprintf(stderr, "search_levels: %s\n", error.c_str());
+            return 2;
+        }
+        const std::string& key = boardKey;
+        gf::Army army;
+        const int rungs = static_cast<int>(d->ladder.size());
+        const int tiles = static_cast<int>(d->tiles.size());
+        for (std::size_t k = 0; k + 1 < key.size(); k += 2) {
+            const int rung = key[k] - 'A';
+            const int tile = key[k + 1] - 'a';
+            if (rung < 0 || rung >= rungs || tile < 0 || tile >= tiles || !army.tileFree(tile)) {
+                std::fprintf(stderr,
+                             "search_levels: %s is no board: a rung A to %c and a free tile "
+                             "a to %c per fighter\n",
+                             key.c_str(), 'A' + rungs - 1, 'a' + tiles - 1);
+                return 2;
+            }
+            army.fighters.push_back({rung, tile});
+        }
+        if (key.size() % 2 != 0) {
+            std::fprintf(stderr, "search_levels: %s is no board: two letters per fighter\n",
+                         key.c_str());
+            return 2;
+        }
+        const auto o = gf::ArmyBattle(assets).fight(
+            *d, army,
+            (std::filesystem::temp_directory_path() /
+             ("gearfuse_board_" + std::to_string(::getpid()) + ".json"))
+                .string());
+        std::printf("%s after %.2f s, %d left, value %.1f : %.1f, left %.1f\n",
+                    o.won ? "won" : "lost", o.seconds, o.survivors, o.player, o.enemy,
+                    o.playerLeft);
+        return 0;
     }
     const auto start = std::chrono::steady_clock::now();
     std::vector<gf::LevelReport> reports;
