@@ -35,6 +35,8 @@ void Robot_BotsManager::declare(TypeDecl<Robot_BotsManager>& d) {
     d.field("PlayerColor", &Robot_BotsManager::PlayerColor);
     d.field("BotColor", &Robot_BotsManager::BotColor);
     d.field("over", &Robot_BotsManager::over);
+    d.field("twoStarMargin", &Robot_BotsManager::twoStarMargin);
+    d.field("threeStarMargin", &Robot_BotsManager::threeStarMargin);
     d.op("Robotchecktodecide", &Robot_BotsManager::Robotchecktodecide);
     d.op("Robotattack", &Robot_BotsManager::Robotattack);
     d.op("Robotaddadino", &Robot_BotsManager::Robotaddadino);

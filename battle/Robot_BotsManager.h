@@ -35,6 +35,10 @@ class Robot_BotsManager : public Component {
     Color PlayerColor{0.0f};
     Color BotColor{0.0f};
     bool over = false;  // the level has been decided
+    // The level's star marks (battle/StarRule.h): the player's value at the attack over the
+    // enemy's that earns a win its second and its third star; 0 takes the game's defaults.
+    float twoStarMargin = 0.0f;
+    float threeStarMargin = 0.0f;
 
     // What the manager tells the folders above it, as it happens.
     static RunEvent<bool /*won*/> decided;  // once per level: the outcome

@@ -1,6 +1,7 @@
 // The lose panel's lesson, computed from the board at the attack; see LoseTip.h.
 #include "flow/LoseTip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,27 @@ LoseTip::Board LoseTip::read(const Robot_BotsManager& bots, const Robot_Merge& b
     if (bots.addthisdino && bots.addthisdino->prototype() != nullptr) {
         out.grantedKind = rungOf(*bots.addthisdino->prototype(), models);
     }
+    // The front row: the tiles nearest the enemy, who stands at larger z.
+    float front = -std::numeric_limits<float>::infinity();
+    if (const Entity* surface = board.gridsurface.get()) {
+        for (const auto& tile : surface->children()) {
+            if (tile) {
+                front = std::max(front, tile->position().z);
+            }
+        }
+    }
+    constexpr float kSameRow = 0.3f;  // tiles stand 1.2 apart; a fighter stands on its tile
+    for (const auto& ref : bots.playerbots) {
+        if (const Entity* e = ref.get()) {
+            const int kind = rungOf(*e, models);
+            if (kind > out.strongest) {
+                out.strongest = kind;
+                out.strongestInFront = e->position().z >= front - kSameRow;
+            } else if (kind == out.strongest && e->position().z >= front - kSameRow) {
+                out.strongestInFront = true;  // one of the strongest kind is there
+            }
+        }
+    }
     out.player = CombatValue::army(bots.playerbots);
     out.enemy = CombatValue::army(bots.enemybots);
     out.coins = coins;
@@ -108,6 +130,12 @@ std::string LoseTip::move(const Board& board) {
         bestGain = fresh;
         best =
             "Add the " + (kindName.empty() ? std::string("robot") : kindName) + " you were given";
+    }
+    // With nothing merged or added left, where the strongest stood is the decision before a
+    // purchase: the same army, set up again, wins.
+    if (best.empty() && board.strongest >= 0 && !board.strongestInFront &&
+        !nameOf(board.strongest).empty()) {
+        return "Put your " + nameOf(board.strongest) + " in the front row";
     }
     if (board.freeTiles > 0 && board.granted <= 0 && board.coins >= board.price &&
         board.price >= 0 && fresh > bestGain) {

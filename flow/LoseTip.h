@@ -1,6 +1,9 @@
 // What a lost level teaches: the gap between the armies at the attack ("Enemy 77 : you 52") and
 // the one move on that board that would have raised the player's army the most (a merge, the
-// granted fighter left unplaced, or a purchase the purse allowed).
+// granted fighter left unplaced, or a purchase the purse allowed). When no merge or granted
+// fighter is left, an army whose strongest fighter stood behind the front row is told to put it
+// there: it then meets the enemy first and takes them one at a time, where from behind it meets
+// them together after the weaker ones fell (the level search's boards, docs/LEVELS.md).
 #pragma once
 
 #include <string>
@@ -22,9 +25,11 @@ class LoseTip {
         double enemy = 0;
         int coins = 0;
         int price = 0;
-        int freeTiles = 0;     // 0 when the board is full
-        int granted = 0;       // granted fighters not placed
-        int grantedKind = -1;  // the kind the add and buy buttons give
+        int freeTiles = 0;             // 0 when the board is full
+        int granted = 0;               // granted fighters not placed
+        int grantedKind = -1;          // the kind the add and buy buttons give
+        int strongest = -1;            // the strongest player fighter's kind
+        bool strongestInFront = true;  // it stood in the board's front row (nearest the enemy)
     };
 
     // Reads the running level's rosters, board and ladder.

@@ -12,6 +12,7 @@
 #include "battle/Robot_BotsManager.h"
 #include "battle/RunEvent.h"
 #include "battle/SoundCue.h"
+#include "battle/StarRule.h"
 #include "board/Robot_Merge.h"
 #include "board/UiShow.h"
 #include "flow/EndlessDraw.h"
@@ -209,8 +210,9 @@ Sequence Robot_UiManager::won() {
     showCoins();
     winPaid_ = kWinReward;
     const Robot_BotsManager* bots = Robot_BotsManager::instance.get();
-    const double left = bots != nullptr ? CombatValue::army(bots->playerbots) : 0.0;
-    stars_ = LevelProgress::starsForShare(attackValue_ > 0.0 ? left / attackValue_ : 0.0);
+    stars_ = StarRule::stars(true, attackValue_, attackEnemy_,
+                             bots != nullptr ? bots->twoStarMargin : 0.0,
+                             bots != nullptr ? bots->threeStarMargin : 0.0);
     saveWin();
     // The purse holds the reward at once; the panel lights its stars and counts the coins up
     // once nothing covers it: at once with ads removed, else after the interstitial.
@@ -472,6 +474,7 @@ void Robot_UiManager::readBoardAtAttack() {
     }
     const LoseTip::Board seen = LoseTip::read(*bots, *board, coins, Total);
     attackValue_ = seen.player;
+    attackEnemy_ = seen.enemy;
     gap_ = LoseTip::gap(seen.enemy, seen.player);
     tip_ = LoseTip::move(seen);
     int strongest = 0;

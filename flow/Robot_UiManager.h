@@ -104,6 +104,7 @@ class Robot_UiManager : public Component {
     bool revealed_ = false;   // the win panel's stars and count have started
     int winPaid_ = 0;         // what the win panel's count ends on: the reward and any bonus
     double attackValue_ = 0;  // the player's army value when the attack started
+    double attackEnemy_ = 0;  // and the enemy's
     std::string gap_;         // the lose panel's lines, taken from the board at the attack
     std::string tip_;
     int stars_ = 0;           // earned by the win of this play

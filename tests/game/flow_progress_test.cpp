@@ -1,5 +1,6 @@
 // Progress a player can see: stars per level kept at their best, the level map with its replays
 // and locks, the menu's status, and the lose panel's lesson. Taps go where the player taps.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,8 @@
 #include "host/input/Input.h"
 #include "host/prefs/PreferenceStore.h"
 #include "host/ui/UiSystem.h"
+#include "tools/levels/ArmyBattle.h"
+#include "tools/levels/LevelDesign.h"
 
 namespace gf::test {
 namespace {
@@ -128,6 +131,7 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
         std::vector<int> kinds;
         int coins, price, freeTiles, granted, grantedKind;
         const char* move;
+        bool strongestInFront = true;
     };
     const Case cases[] = {
         {"a pair of brawlers", {0, 1, 1}, 0, 50, 1, 0, 0, "Merge your two Brawlers"},
@@ -176,6 +180,34 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
          0,
          -1,
          "Win earlier levels again for coins, then buy more robots"},
+        {"the strongest behind the front row, nothing left to merge",
+         {3, 1},
+         0,
+         50,
+         1,
+         0,
+         1,
+         "Put your Crusher in the front row",
+         false},
+        {"the strongest behind, before a purchase",
+         {3, 1},
+         60,
+         50,
+         1,
+         0,
+         1,
+         "Put your Crusher in the front row",
+         false},
+        {"a merge still comes first", {3, 1, 1}, 0, 50, 1, 0, 1, "Merge your two Brawlers", false},
+        {"a granted fighter still comes first",
+         {3, 1},
+         0,
+         50,
+         1,
+         1,
+         1,
+         "Add the Brawler you were given",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +220,8 @@ TEST(LoseTipText, NamesTheGapAndTheMoveThatRaisesTheArmyMost) {
         board.freeTiles = c.freeTiles;
         board.granted = c.granted;
         board.grantedKind = c.grantedKind;
+        board.strongest = *std::max_element(c.kinds.begin(), c.kinds.end());
+        board.strongestInFront = c.strongestInFront;
         EXPECT_EQ(LoseTip::move(board), c.move);
     }
 }
@@ -318,6 +352,35 @@ TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
     EXPECT_EQ(label("LoseTipText"), "Add the Brawler you were given");
     EXPECT_TRUE(whereIs("RetryButton").has_value());
     EXPECT_TRUE(whereIs("LoseRestartButton").has_value());
+}
+
+// Level 6 with everything merged and placed, its crusher in the back row: lost, and the panel
+// names where the crusher should have stood (nothing is left to merge, add or buy).
+TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind) {
+    std::string error;
+    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 6, error);
+    ASSERT_TRUE(level) << error;
+    const auto tileAt = [&](float x, float z) {
+        for (std::size_t t = 0; t < level->tiles.size(); ++t) {
+            if (level->tiles[t].x == x && level->tiles[t].z == z) {
+                return static_cast<int>(t);
+            }
+        }
+        ADD_FAILURE() << "no tile at " << x << ", " << z;
+        return 0;
+    };
+    Army army;
+    army.fighters = {{3, tileAt(0.0f, -4.2f)},    // Crusher, back middle
+                     {2, tileAt(-1.2f, -4.2f)},   // Striker, back left
+                     {1, tileAt(-1.2f, -0.6f)}};  // Brawler, front left
+    ASSERT_TRUE(loadSceneJson(ArmyBattle::scene(*level, army), 6));
+    frames(2);
+    tap("AttackButton");
+    for (int i = 0; i < 60 * 120 && !shown("LosePanel"); ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(shown("LosePanel"));
+    EXPECT_EQ(label("LoseTipText"), "Put your Crusher in the front row");
 }
 
 // A reset of progress forgets the stars and the robot fielded with the level, in the one save

@@ -14,8 +14,10 @@
 #include "BattleScene.h"
 #include "GameFixture.h"
 #include "battle/Robot_BotsManager.h"
+#include "battle/StarRule.h"
 #include "flow/LevelProgress.h"
 #include "flow/Robot_UiManager.h"
+#include "tools/levels/LevelDesign.h"
 #include "tools/levels/LevelVerifier.h"
 
 namespace gf::test {
@@ -54,8 +56,12 @@ TEST_F(Campaign, TheSensiblePlayerWinsEveryLevelFromAFirstPurseWithTheMarginFall
         SCOPED_TRACE("level " + std::to_string(level) + ": " + p.enemies);
         EXPECT_TRUE(p.won) << LevelVerifier::table(*plays_);
         EXPECT_GE(p.purseAfter, 50) << "a win pays 50";
-        // The stars the game stored for the win are the ones its share kept earns.
-        EXPECT_EQ(p.stars, LevelProgress::starsForShare(p.valueLeft));
+        // The stars the game stored for the win are the ones the level's marks give its margin.
+        std::string error;
+        const auto design = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", level, error);
+        ASSERT_TRUE(design) << error;
+        EXPECT_EQ(p.stars, StarRule::stars(p.won, p.playerValue, p.enemyValue,
+                                           design->twoStarMargin, design->threeStarMargin));
         EXPECT_GT(p.margin(), 1.0);
         EXPECT_LT(p.margin(), lastMargin);
         lastMargin = p.margin();

@@ -34,18 +34,15 @@ const char* LevelVerifier::name(Strategy strategy) {
     return "?";
 }
 
-LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
-    LevelPlay play;
-    play.level = level;
-    play.strategy = strategy;
-    play.purseBefore = purse;
-    play.purseAfter = purse;
-
+HostConfig LevelVerifier::config(const std::string& assetsDir) {
     HostConfig config;
-    config.assetsDir = assetsDir_;
+    config.assetsDir = assetsDir;
     config.prefsPath = "";  // in memory: a play never touches the player's own file
     config.logToStderr = false;
-    Host host(config);
+    return config;
+}
+
+void LevelVerifier::prepare(Host& host) {
     installBuiltinServices(host);
     registerBoardTypes(host.types());
     registerBattleTypes(host.types());
@@ -55,6 +52,17 @@ LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
     connectBoardEvents(host);
     connectFlowEvents(host);
     connectPresentationEvents(host);
+}
+
+LevelPlay LevelVerifier::play(int level, Strategy strategy, int purse) const {
+    LevelPlay play;
+    play.level = level;
+    play.strategy = strategy;
+    play.purseBefore = purse;
+    play.purseAfter = purse;
+
+    Host host(config(assetsDir_));
+    prepare(host);
     host.prefs().setInt("Coin", purse);
     host.prefs().setInt("level", level);
     host.prefs().setInt("levelnum", level);

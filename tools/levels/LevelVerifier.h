@@ -10,6 +10,7 @@
 namespace gf {
 
 class Host;
+struct HostConfig;
 
 enum class Strategy {
     Sensible,         // places and buys first, merges when the board is full and at the end
@@ -46,6 +47,11 @@ class LevelVerifier {
 
     // `assetsDir` holds scenes/ and templates/.
     explicit LevelVerifier(std::string assetsDir);
+
+    // A headless host's settings for `assetsDir`, its preferences in memory only.
+    static HostConfig config(const std::string& assetsDir);
+    // Services, the game's types and its events, as the game's own start-up installs them.
+    static void prepare(Host& host);
 
     LevelPlay play(int level, Strategy strategy, int purse) const;
     // Levels 1 to 14 in order from a first run's purse. Each level is played with all three

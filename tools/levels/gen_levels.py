@@ -25,10 +25,14 @@ TOP = {k["name"]: gen_kinds.model_top(k) + gen_kinds.BAR_GAP + 0.2
        for k in gen_kinds.KINDS}  # the bar's top
 S, B, R, C, W, T = KINDS  # Scout, Brawler, Striker, Crusher, Warden, Titan
 
-# Tiles in child order: the front row (nearest the enemy) first, left to right.
+# Tiles by the index the designs below use: the front row (nearest the enemy) first, left to
+# right. Their child order on the board, the order the add, buy and free buttons fill them in,
+# runs the other way (CHILD_ORDER): the back row first, so that a fighter the buttons add stands
+# behind the army and does not change whom the enemy meets first.
 TILE_X = [-1.2, 0.0, 1.2]
 TILE_Z = [-0.6, -1.8, -3.0, -4.2]
 TILES = [(x, z) for z in TILE_Z for x in TILE_X]
+CHILD_ORDER = [(x, z) for z in reversed(TILE_Z) for x in TILE_X]
 
 
 def line(kind, count, z, gap=1.5, x0=0.0):
@@ -62,7 +66,9 @@ def guard(core, guards, z, radius=1.6):
 
 
 # player: (kind, tile index) already on the board; grant: (kind, count) placed by the add button;
-# price: the first purchase's price (the buy button gives the granted kind, as the add button).
+# price: the first purchase's price (the buy button gives the granted kind, as the add button);
+# stars: the level's own star marks, set where the game's (1.25 and 1.5 times the enemy's value)
+# are out of reach within three replays' coins.
 LEVELS = [
     {"title": "a line of scouts", "price": 10,
      "player": [(S, 0), (S, 1), (B, 4)], "grant": (S, 2),
@@ -97,18 +103,18 @@ LEVELS = [
     {"title": "the pincer", "price": 70,
      "player": [(C, 1), (R, 0), (R, 2), (B, 4), (B, 3)], "grant": (R, 1),
      "enemies": flanks(R, 3, 2.0, x=2.9, gap=1.6) + [(C, 0.0, 4.6)]},
-    {"title": "wardens in echelon", "price": 60,
+    {"title": "wardens in echelon", "price": 60, "stars": (1.15, 1.3),
      "player": [(C, 0), (C, 1), (R, 2)], "grant": (R, 3),
      "enemies": [(W, 0.0, 2.4), (W, -2.2, 4.0), (W, 2.2, 5.6)]},
-    {"title": "a wedge of crushers", "price": 80,
+    {"title": "a wedge of crushers", "price": 80, "stars": (1.15, 1.33),
      "player": [(W, 1), (R, 0), (R, 2)], "grant": (R, 3),
      "enemies": [(C, 0.0, 2.2), (C, -1.5, 3.3), (C, 1.5, 3.3), (R, 0.0, 4.3),
                  (W, -2.9, 4.9), (W, 2.9, 4.9), (B, -1.2, 5.9)]},
-    {"title": "a guard around a warden", "price": 80,
-     "player": [(W, 1), (C, 0), (C, 2)], "grant": (B, 4),
+    {"title": "a guard around a warden", "price": 80, "stars": (1.15, 1.25),
+     "player": [(W, 1), (C, 0), (C, 2)], "grant": (B, 5),
      "enemies": [(W, 0.0, 5.4), (B, -1.4, 2.2), (B, 1.4, 2.2), (C, 0.0, 3.2), (W, -2.6, 3.8),
                  (W, 2.6, 3.8)]},
-    {"title": "boss: the titan", "price": 80, "boss": T,
+    {"title": "boss: the titan", "price": 80, "boss": T, "stars": (1.1, 1.25),
      "player": [(W, 0), (W, 1), (C, 2)], "grant": (C, 1),
      "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8)]},
 ]
@@ -253,6 +259,9 @@ def build(base, level):
                 e.get("template") not in run_wide and e.get("name") != "BossStage"]
     entities = add_battle_view(entities)
     for e in entities:
+        if e.get("name") == "BoardSurface":
+            by_place = {(c["position"][0], c["position"][2]): c for c in e["children"]}
+            e["children"] = [by_place[t] for t in CHILD_ORDER]
         for c in e.get("components", []):
             if c.get("type") == "Robot_Merge":
                 c["dinos"] = ["templates/%s_player.json" % k.lower() for k in KINDS]
@@ -260,6 +269,12 @@ def build(base, level):
                 kind, count = level["grant"]
                 c["addthisdino"] = "templates/%s_player.json" % kind.lower()
                 c["addhowmany"] = count
+                # The star marks (battle/StarRule.h): the army's value at the attack over the
+                # enemy's for two and for three stars; a level without its own takes the game's.
+                for key in ("twoStarMargin", "threeStarMargin"):
+                    c.pop(key, None)
+                if "stars" in level:
+                    c["twoStarMargin"], c["threeStarMargin"] = level["stars"]
     ident = 200
     counts = {}
     for kind, tile in level["player"]:
