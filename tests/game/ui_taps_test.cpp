@@ -9,7 +9,6 @@
 
 #include "game/TapHarness.h"
 #include "host/prefs/PreferenceStore.h"
-#include "host/render/Camera.h"
 
 namespace gf::test {
 namespace {
@@ -44,29 +43,6 @@ void untilShown(TapRun& run, const std::string& panel) {
         run.frames(1);
     }
     ASSERT_TRUE(run.shown(panel));
-}
-
-// The player's finger takes one fighter by its body and lets it go on another.
-void drag(TapRun& run, const std::string& from, const std::string& onto) {
-    Entity* a = run.find(from);
-    Entity* b = run.find(onto);
-    ASSERT_TRUE(a != nullptr && b != nullptr) << from << " / " << onto;
-    auto screenOf = [&](const Entity& e) {
-        const Vec3 s =
-            Camera::main(run.host())->worldToScreenPoint(e.position() + Vec3(0.0f, 0.35f, 0.0f));
-        return Vec2(s.x, s.y);
-    };
-    const Vec2 start = screenOf(*a);
-    const Vec2 end = screenOf(*b);
-    Input& input = run.host().input();
-    input.queuePointer(PointerPhase::Down, start);
-    run.frames(2);
-    for (int i = 1; i <= 6; ++i) {
-        input.queuePointer(PointerPhase::Move, start + (end - start) * (i / 6.0f));
-        run.frames(1);
-    }
-    input.queuePointer(PointerPhase::Up, end);
-    run.frames(3);
 }
 
 std::vector<TapState> tapStates() {
@@ -145,7 +121,7 @@ std::vector<TapState> tapStates() {
              ASSERT_TRUE(r.loadScene("scenes/01_level.json"));
              r.settle();
              r.showBanner();
-             drag(r, "PlayerScout2", "PlayerScout1");
+             r.drag("PlayerScout2", "PlayerScout1");
              ASSERT_TRUE(r.shown("NewRobotCard"));
          },
          {"NewRobotCard", "AddButton", "AttackButton", "SettingsButton"}},
