@@ -76,6 +76,9 @@ std::vector<std::unique_ptr<InterstitialObject>> AdManager::arrayOfInititials;
 std::vector<std::unique_ptr<RewardedVideoObject>> AdManager::arrayOfRewardedVideo;
 std::vector<std::unique_ptr<RewardedInterstitialObject>> AdManager::arrayOfRewardedInterstitial;
 Host* AdManager::run_ = nullptr;
+bool AdManager::bannerHeld_ = false;
+bool AdManager::bannerWanted_ = false;
+BannerAdPosition AdManager::bannerPlace_ = BannerAdPosition::TOP;
 
 // ---- declare / construction --------------------------------------------------------------------
 
@@ -318,7 +321,12 @@ void AdManager::ShowBanner(BannerAdPosition bannerAdPosition) {
     if (run_ == nullptr || isAdsRemoved()) {
         return;
     }
-    HideBanner();
+    bannerWanted_ = true;
+    bannerPlace_ = bannerAdPosition;
+    hideShowingBanner();
+    if (bannerHeld_) {
+        return;
+    }
     for (std::size_t i = 0; i < arrayOfBanners.size(); ++i) {
         if (arrayOfBanners[i]->IsLoaded()) {
             arrayOfBanners[i]->Show(bannerAdPosition);
@@ -333,12 +341,32 @@ void AdManager::HideBanner() {
     if (run_ == nullptr || isAdsRemoved()) {
         return;
     }
+    bannerWanted_ = false;
+    hideShowingBanner();
+}
+
+void AdManager::hideShowingBanner() {
     for (std::size_t i = 0; i < arrayOfBanners.size(); ++i) {
         if (arrayOfBanners[i]->IsShowing()) {
             arrayOfBanners[i]->Hide();
             log("Hiding Banner Ad at " + std::to_string(i));
             return;
         }
+    }
+}
+
+void AdManager::HoldBanner(bool held) {
+    if (held == bannerHeld_) {
+        return;
+    }
+    bannerHeld_ = held;
+    if (run_ == nullptr || isAdsRemoved()) {
+        return;
+    }
+    if (held) {
+        hideShowingBanner();
+    } else if (bannerWanted_) {
+        ShowBanner(bannerPlace_);
     }
 }
 
@@ -495,6 +523,8 @@ void AdManager::joinRun(Host& host) {
         resetClassWide();  // another host's run still held them: it cannot share them
     }
     run_ = &host;
+    bannerHeld_ = false;  // a new run's notice says again whether it needs the bottom edge
+    bannerWanted_ = false;
     Host* self = &host;
     host.onTeardown(&arrayOfBanners, [self] {
         if (run_ == self) {
@@ -520,6 +550,8 @@ void AdManager::resetClassWide() {
     arrayOfRewardedInterstitial.clear();
     instance.reset();
     hideTheSmartBanner = false;
+    bannerHeld_ = false;
+    bannerWanted_ = false;
     appID.clear();
     arrayOfBannerID = emptyIds();
     arrayOfMediumBannerID = emptyIds();

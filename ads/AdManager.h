@@ -86,6 +86,9 @@ class AdManager : public Component {
     static void ShowSmartBanner();
     static void ShowBanner(BannerAdPosition bannerAdPosition);
     static void HideBanner();
+    // While held no banner is on the screen: the save notice needs the bottom edge the banner
+    // takes. A banner the game asked for, before or meanwhile, comes back when the hold ends.
+    static void HoldBanner(bool held);
     static void ShowMediumBanner();
     static void ShowMediumBanner(MediumBannerAdPosition mediumBannerAdPosition);
     static void HideMediumBanner();
@@ -112,6 +115,7 @@ class AdManager : public Component {
     void WaitToInitializeRewardedAds();
     static void SetupBanners(BannerAdPosition bannerAdPosition);
     static void SetupMediumBanners(MediumBannerAdPosition mediumBannerAdPosition);
+    static void hideShowingBanner();
     static void RequestInterstitialAds();
     static void RequestRewardBasedVideoAds();
     static void RequestRewardedInterstitialAds();
@@ -122,6 +126,9 @@ class AdManager : public Component {
     static void log(const std::string& line);
 
     static Host* run_;
+    static bool bannerHeld_;
+    static bool bannerWanted_;  // the game's last word was ShowBanner, at bannerPlace_
+    static BannerAdPosition bannerPlace_;
     std::shared_ptr<AdCallbackGuard> guard_;
 };
 

@@ -1,6 +1,7 @@
 // The save notice: follows the preference store's trouble, redrawn only when it changes.
 #include "flow/Robot_SaveNotice.h"
 
+#include "ads/AdManager.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
@@ -35,12 +36,18 @@ std::string Robot_SaveNotice::message(const PreferenceStore& store) {
 }
 
 void Robot_SaveNotice::onUpdate() {
+    // The banner takes the bottom edge of the screen and is drawn over every canvas: while the
+    // notice is up there is no banner, or the notice would be hidden under it. Said every frame,
+    // as the ad facade may join the run after the notice first showed.
+    AdManager::HoldBanner(showing_);
     const PreferenceStore& store = host().prefs();
     if (store.troubleRevision() == seen_) {
         return;
     }
     seen_ = store.troubleRevision();
     std::string text = message(store);
+    showing_ = !text.empty();
+    AdManager::HoldBanner(showing_);
     if (Text* l = label.get()) {
         l->setText(text);
         l->entity().setActive(!text.empty());

@@ -34,6 +34,7 @@ class Robot_SaveNotice : public Component {
 
   private:
     int seen_ = -1;  // the store's trouble revision last shown
+    bool showing_ = false;
 };
 
 }  // namespace gf

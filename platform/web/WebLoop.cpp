@@ -17,6 +17,7 @@ void gearfuse_audio_pause(int paused);
 void gearfuse_audio_unlock_on_input();
 void gearfuse_first_frame();
 void gearfuse_scene(int index);
+void gearfuse_menu(int shown);
 double gearfuse_device_ratio();
 void gearfuse_drawing_scale(double scale);
 void gearfuse_progress(int levelsWon, int saved);
@@ -90,6 +91,29 @@ void WebLoop::frame() {
     if (int scene = host_->activeSceneIndex(); scene != scene_) {
         scene_ = scene;
         gearfuse_scene(scene);
+    }
+    tellMenu();
+}
+
+void WebLoop::tellMenu() {
+    if (host_->sceneLoads() != sceneLoads_) {
+        // Once per scene loaded (the menu again after a reset, too); the menu may open on its
+        // level map, with Play hidden, so inactive entities count.
+        sceneLoads_ = host_->sceneLoads();
+        playButton_.reset();
+        if (host_->activeSceneIndex() == 0) {
+            host_->forEachEntity([this](Entity& e) {
+                if (!playButton_ && e.name() == "PlayButton") {
+                    playButton_ = Ref<Entity>(&e);
+                }
+            });
+        }
+    }
+    const Entity* play = playButton_.get();
+    const int shown = play != nullptr && play->activeInHierarchy() ? 1 : 0;
+    if (shown != menu_) {
+        menu_ = shown;
+        gearfuse_menu(shown);
     }
 }
 

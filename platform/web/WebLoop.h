@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "host/core/Entity.h"
+#include "host/core/Ref.h"
 #include "platform/web/DrawingScale.h"
 
 namespace gf {
@@ -49,6 +51,9 @@ class WebLoop {
     void setPaused(bool hidden, bool covered);
     // Tells the page the levels won; `saved` when a change of the progress was just stored.
     void tellProgress(bool saved);
+    // Tells the page whether the menu's own buttons are up (not the showcase or the level map,
+    // which take the whole screen): the page's Share and Install go with them.
+    void tellMenu();
 
     std::unique_ptr<Host> host_;
     std::unique_ptr<DesktopBackend> backend_;
@@ -56,7 +61,10 @@ class WebLoop {
     DrawingScale drawingScale_;
     double lastMs_ = 0.0;
     long frames_ = 0;
-    int scene_ = -1;  // the scene the page was last told of
+    int scene_ = -1;          // the scene the page was last told of
+    Ref<Entity> playButton_;  // the menu's Play button, looked up once per scene
+    int menu_ = -1;           // what the page was last told of the menu's buttons
+    int sceneLoads_ = -1;     // the host's scene loads when playButton_ was looked up
     bool hidden_ = false;
     bool copyFailed_ = false;
     bool covered_ = false;

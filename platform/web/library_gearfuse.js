@@ -139,6 +139,12 @@ mergeInto(LibraryManager.library, {
     if (Module.onScene) Module.onScene(index);
   },
 
+  // The menu's own buttons came up (1) or went (0: a level, the showcase, the level map): page.js
+  // shows its Share and Install with them only, clear of the showcase's Back at the top left.
+  gearfuse_menu: function(shown) {
+    if (Module.onMenu) Module.onMenu(!!shown);
+  },
+
   // The levels won so far, at the start and after each stored change (`saved`): page.js offers
   // the install after the first win and asks the browser to keep its storage once there is
   // progress to keep.

@@ -271,7 +271,9 @@
       awake.wanted = index > 0;
       keepAwake();
       showGround(index > 0 ? grounds.level : grounds.menu);
-      offer.menu = index === 0;
+    },
+    onMenu: function (shown) {
+      offer.menu = shown;
       showExtras();
     },
     onProgress: function (levelsWon, saved) {

@@ -24,6 +24,7 @@
 #include "game/FlowFixture.h"
 #include "host/core/TypeRegistry.h"
 #include "host/input/Input.h"
+#include "host/render/Camera.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Text.h"
@@ -103,6 +104,28 @@ class TapRun : public FlowFixture {
         frames(1);
         host().input().queuePointer(PointerPhase::Up, at);
         frames(1);
+    }
+    // The player's finger: down on the body of `from` (a little above its feet), over to the
+    // body of `onto` (its `ontoOccurrence`-th of that name), up there.
+    void drag(const std::string& from, const std::string& onto, int ontoOccurrence = 0) {
+        Entity* a = find(from);
+        Entity* b = find(onto, ontoOccurrence);
+        ASSERT_TRUE(a != nullptr && b != nullptr) << from << " / " << onto;
+        auto body = [&](const Entity& e) {
+            const Vec3 s =
+                Camera::main(host())->worldToScreenPoint(e.position() + Vec3(0.0f, 0.35f, 0.0f));
+            return Vec2(s.x, s.y);
+        };
+        const Vec2 start = body(*a);
+        const Vec2 end = body(*b);
+        host().input().queuePointer(PointerPhase::Down, start);
+        frames(2);
+        for (int i = 1; i <= 6; ++i) {
+            host().input().queuePointer(PointerPhase::Move, start + (end - start) * (i / 6.0f));
+            frames(1);
+        }
+        host().input().queuePointer(PointerPhase::Up, end);
+        frames(3);
     }
     // A tap at the centre of the named button, which must be tappable there.
     void tapButton(const std::string& name) {

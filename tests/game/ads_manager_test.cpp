@@ -107,6 +107,33 @@ TEST_F(AdManagerFacade, ShowBannerHidesTheShownOneAndShowsTheOldestLoaded) {
     EXPECT_EQ(takeLog(), std::vector<std::string>{"Showing Banner Ad at 1"});
 }
 
+// A hold (the save notice at the bottom edge) keeps every banner off the screen; at its end the
+// banner comes back only if the game's last word was to show one.
+TEST_F(AdManagerFacade, AHeldBannerStaysOffAndComesBackOnlyIfTheGameStillWantsIt) {
+    facade([](AdManager& m) {
+        m.enableSmartBanner = true;
+        m.waitForRewardedAds = 100.0f;
+        setIds(m.Android_arrayOfBannerID, {"b0"});
+    });
+    frames(1);
+    ASSERT_EQ(completeAll(), 1);
+    auto bannersShown = [&] { return sim().overlays().size(); };
+    AdManager::ShowBanner(BannerAdPosition::TOP);
+    ASSERT_EQ(bannersShown(), 1u);
+
+    AdManager::HoldBanner(true);
+    EXPECT_EQ(bannersShown(), 0u) << "the shown banner stayed over the notice";
+    AdManager::ShowBanner(BannerAdPosition::TOP);  // a scene loaded meanwhile asks again
+    EXPECT_EQ(bannersShown(), 0u) << "a banner came up while held";
+    AdManager::HoldBanner(false);
+    EXPECT_EQ(bannersShown(), 1u) << "the banner did not come back";
+
+    AdManager::HoldBanner(true);
+    AdManager::HideBanner();  // the game no longer wants one
+    AdManager::HoldBanner(false);
+    EXPECT_EQ(bannersShown(), 0u) << "a banner the game hid came back";
+}
+
 TEST_F(AdManagerFacade, MediumBannersShowAndHideTheSameWay) {
     facade([](AdManager& m) {
         m.enableMediumBanner = true;

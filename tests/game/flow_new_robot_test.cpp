@@ -8,7 +8,6 @@
 #include "flow/LevelProgress.h"
 #include "game/TapHarness.h"
 #include "host/prefs/PreferenceStore.h"
-#include "host/render/Camera.h"
 
 namespace gf::test {
 namespace {
@@ -21,29 +20,8 @@ class NewRobotCard : public ::testing::Test {
         run_.settle();
     }
 
-    // Where a finger takes a fighter: its body, a little above its feet.
-    static constexpr float kGrip = 0.35f;
-    Vec2 screenOf(const Entity& e, float up) {
-        const Vec3 s =
-            Camera::main(run_.host())->worldToScreenPoint(e.position() + Vec3(0.0f, up, 0.0f));
-        return Vec2(s.x, s.y);
-    }
-    // The player's finger: down on `from`, over to `onto`, up there.
     void drag(const std::string& from, const std::string& onto, int ontoOccurrence = 0) {
-        Entity* a = run_.find(from);
-        Entity* b = run_.find(onto, ontoOccurrence);
-        ASSERT_TRUE(a != nullptr && b != nullptr) << from << " / " << onto;
-        const Vec2 start = screenOf(*a, kGrip);
-        const Vec2 end = screenOf(*b, kGrip);
-        Input& input = run_.host().input();
-        input.queuePointer(PointerPhase::Down, start);
-        run_.frames(2);
-        for (int i = 1; i <= 6; ++i) {
-            input.queuePointer(PointerPhase::Move, start + (end - start) * (i / 6.0f));
-            run_.frames(1);
-        }
-        input.queuePointer(PointerPhase::Up, end);
-        run_.frames(3);
+        run_.drag(from, onto, ontoOccurrence);
     }
     bool cardShown() { return run_.shown("NewRobotCard"); }
 

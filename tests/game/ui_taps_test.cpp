@@ -114,6 +114,17 @@ std::vector<TapState> tapStates() {
              r.showBanner();
          },
          {"AddButton", "AttackButton", "SettingsButton"}},
+        // The first merge into a new kind: the "New robot!" card over the enemy side, with the
+        // hint line, the strength values, the badges and the banner still there.
+        {"FirstLevelNewRobotCard",
+         [](TapRun& r) {
+             ASSERT_TRUE(r.loadScene("scenes/01_level.json"));
+             r.settle();
+             r.showBanner();
+             r.drag("PlayerScout2", "PlayerScout1");
+             ASSERT_TRUE(r.shown("NewRobotCard"));
+         },
+         {"NewRobotCard", "AddButton", "AttackButton", "SettingsButton"}},
         {"Pause",
          [](TapRun& r) {
              level(r, {.addhowmany = 1});

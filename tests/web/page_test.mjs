@@ -23,6 +23,7 @@ let page;
 let url;
 
 const state = () => page.evaluate("JSON.parse(Module.ccall('gf_web_state', 'string', [], []))");
+const probeJs = (name) => `JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], [${JSON.stringify(name)}]))`;
 const probe = (name) =>
   page.evaluate(`JSON.parse(Module.ccall('gf_web_probe', 'string', ['string'], [${JSON.stringify(name)}]))`);
 
@@ -828,6 +829,17 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     const share = await page.evaluate("document.getElementById('share').getBoundingClientRect().toJSON()");
     const settings = await probe('SettingsButton');
     assert.ok(share.right < settings.rect[0] && share.bottom <= 844, 'share lies over the settings button');
+    // The showcase and the level map take the whole screen, the showcase with its Back at the top
+    // left where Share is: the extras go with the menu's buttons, and a touch on Back leaves.
+    for (const [open, back] of [['ShowcaseButton', 'ShowcaseClose'], ['MapButton', 'MapBackButton']]) {
+      await tap(await probe(open));
+      await page.waitFor(`!${probeJs(back)}.error`, 30, back);
+      await frames(30);  // the showcase's camera settles
+      assert.equal(await shown('share'), false, `share stays over the screen of ${open}`);
+      await tap(await probe(back));
+      await page.waitFor(`!${probeJs('PlayButton')}.error`, 30, `the menu after ${back}`);
+      assert.ok(await shown('share'), `no share button on the menu after ${back}`);
+    }
 
     // After a win (the stored level counter past 1): the install, and the storage kept.
     await storage(`(store) => { store.put({ timestamp: new Date(), mode: 0o100600,
