@@ -85,8 +85,11 @@ int backendFailed(const DesktopBackend& backend, const std::string& error) {
     if (!backend.windowFailed()) {
         return kUsageError;
     }
+#ifndef __EMSCRIPTEN__
+    // A page shows the player its last such line: there the window's own error is the one.
     std::cerr << "gearfuse: is a display available (DISPLAY or WAYLAND_DISPLAY)? "
               << "Run with --headless to play without a window." << std::endl;
+#endif
     return kNoWindow;
 }
 
