@@ -68,7 +68,10 @@ DesktopGame::~DesktopGame() {
     host.reset();
 }
 
-int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game) {
+namespace {
+
+// The host with its services and the scene table.
+int openHost(const AppOptions& options, const std::string& prefsPath, DesktopGame& game) {
     HostConfig config = hostConfig(options, prefsPath);
     // A player's install gets its own endless levels; the headless driver's follow --seed.
     config.seedsFromDevice = true;
@@ -98,28 +101,82 @@ int openDesktopGame(const AppOptions& options, const std::string& prefsPath, Des
                   << "/scenes" << std::endl;
         return kUsageError;
     }
+    return 0;
+}
 
-    game.backend = std::make_unique<DesktopBackend>();
-    DesktopBackend& backend = *game.backend;
-    std::string error;
-    if (!backend.init(host, backendOptions(options), error)) {
-        std::cerr << "gearfuse: " << error << std::endl;
-        if (!backend.windowFailed()) {
-            return kUsageError;
-        }
-        std::cerr << "gearfuse: is a display available (DISPLAY or WAYLAND_DISPLAY)? "
-                  << "Run with --headless to play without a window." << std::endl;
-        return kNoWindow;
+// Why the back end could not start, and the exit status for it.
+int backendFailed(const DesktopBackend& backend, const std::string& error) {
+    std::cerr << "gearfuse: " << error << std::endl;
+    if (!backend.windowFailed()) {
+        return kUsageError;
     }
-    backend.setOverlaySource(adOverlaySource(host));
-    ReplayRecorder& recorder = *host.service<ReplayRecorder>();
-    backend.setKeyListener([&recorder](const std::string& key) { recorder.key(key); });
+#ifndef __EMSCRIPTEN__
+    // A page shows the player its last such line: there the window's own error is the one.
+    std::cerr << "gearfuse: is a display available (DISPLAY or WAYLAND_DISPLAY)? "
+              << "Run with --headless to play without a window." << std::endl;
+#endif
+    return kNoWindow;
+}
+
+// The window and its GL context.
+int openWindow(const AppOptions& options, DesktopGame& game) {
+    game.backend = std::make_unique<DesktopBackend>();
+    std::string error;
+    if (!game.backend->initWindow(*game.host, backendOptions(options), error)) {
+        return backendFailed(*game.backend, error);
+    }
+    return 0;
+}
+
+// The renderers, the audio device, the ads' overlay and the start of the recording.
+int openRenderers(const AppOptions& options, DesktopGame& game) {
+    std::string error;
+    if (!game.backend->initRenderers(error)) {
+        return backendFailed(*game.backend, error);
+    }
+    game.backend->setOverlaySource(adOverlaySource(*game.host));
+    ReplayRecorder& recorder = *game.host->service<ReplayRecorder>();
+    game.backend->setKeyListener([&recorder](const std::string& key) { recorder.key(key); });
     recorder.start(options.scene);  // the screen is the window's now
-    // Loaded after the back end is in, so that sources that play at once reach the device.
-    spawnRunServices(host);
-    if (!host.loadScene(options.scene)) {
+    return 0;
+}
+
+int openFirstScene(const AppOptions& options, DesktopGame& game) {
+    if (!game.host->loadScene(options.scene)) {
         std::cerr << "gearfuse: scene " << options.scene << " could not be loaded" << std::endl;
         return kUsageError;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int openDesktopStep(int step, const AppOptions& options, const std::string& prefsPath,
+                    DesktopGame& game) {
+    std::string error;
+    switch (step) {
+        case 0:
+            return openHost(options, prefsPath, game);
+        case 1:
+            return openWindow(options, game);
+        case 2:  // the GUI and its font atlas, the longest step
+            return game.backend->initGui(error) ? 0 : backendFailed(*game.backend, error);
+        case 3:
+            return openRenderers(options, game);
+        case 4:
+            // After the back end is in, so that sources that play at once reach the device.
+            spawnRunServices(*game.host);
+            return 0;
+        default:
+            return openFirstScene(options, game);
+    }
+}
+
+int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game) {
+    for (int step = 0; step < kOpenSteps; ++step) {
+        if (int status = openDesktopStep(step, options, prefsPath, game); status != 0) {
+            return status;
+        }
     }
     return 0;
 }

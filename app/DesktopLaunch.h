@@ -24,6 +24,13 @@ struct DesktopGame {
 // error); 0 when the game is ready.
 int openDesktopGame(const AppOptions& options, const std::string& prefsPath, DesktopGame& game);
 
+// The same start in steps (0 to kOpenSteps - 1, in order), for a page that runs each in a task
+// of its own so that the browser stays responsive while the game starts. Returns as
+// openDesktopGame does; a step that fails ends the start.
+constexpr int kOpenSteps = 6;
+int openDesktopStep(int step, const AppOptions& options, const std::string& prefsPath,
+                    DesktopGame& game);
+
 // Opens the window and plays until the player quits (or the screenshot, frame count or script
 // is done); returns the exit status. Without a display it says so and suggests --headless.
 int runDesktop(const AppOptions& options);

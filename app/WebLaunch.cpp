@@ -22,28 +22,55 @@ int gearfuse_prefs_unread(char* buffer, int size);
 
 namespace gf {
 
-int runWeb(const AppOptions& options) {
-    AppOptions web = options;
-    web.gles = true;  // WebGL 2 is OpenGL ES 3.0
-    web.browserStorage = true;
+namespace {
+
+// The start under way: one step of it per browser task, so that no task of the start is long
+// (a page's task that runs long holds back the player's taps and the browser's own painting).
+struct WebStart {
+    AppOptions options;
     DesktopGame game;
-    int status = openDesktopGame(web, WebLoop::kPrefsPath, game);
-    if (status != 0) {
-        emscripten_force_exit(status);  // the page's onExit tells the player
-        return status;
-    }
+    int step = 0;
+};
+
+void play(WebStart& start) {
+    Host& host = *start.game.host;
     char unread[512] = {};
     if (gearfuse_prefs_unread(unread, sizeof unread) > 0) {
-        game.host->prefs().markUnread(
+        host.prefs().markUnread(
             std::string("the browser's storage could not be read (") + unread + ")",
             "the browser's storage is not available");
-        game.host->log().warning(
+        host.log().warning(
             "prefs: the browser's storage could not be read; it is left as it is and this game "
             "plays on without saving");
     }
-    game.host->addService(std::make_unique<WebHaptics>());
-    game.host->addService(std::make_unique<WebReplays>(*game.host->service<ReplayRecorder>()));
-    WebLoop::start(std::move(game.host), std::move(game.backend));
+    host.addService(std::make_unique<WebHaptics>());
+    host.addService(std::make_unique<WebReplays>(*host.service<ReplayRecorder>()));
+    WebLoop::start(std::move(start.game.host), std::move(start.game.backend));
+}
+
+void nextStep(void* data) {
+    auto* start = static_cast<WebStart*>(data);
+    int status = openDesktopStep(start->step, start->options, WebLoop::kPrefsPath, start->game);
+    if (status != 0) {
+        delete start;
+        emscripten_force_exit(status);  // the page's onExit tells the player
+        return;
+    }
+    if (++start->step < kOpenSteps) {
+        emscripten_async_call(nextStep, start, 0);
+        return;
+    }
+    play(*start);
+    delete start;
+}
+
+}  // namespace
+
+int runWeb(const AppOptions& options) {
+    auto* start = new WebStart{options, {}, 0};
+    start->options.gles = true;  // WebGL 2 is OpenGL ES 3.0
+    start->options.browserStorage = true;
+    nextStep(start);
     return 0;
 }
 

@@ -6,8 +6,9 @@
 
 namespace gf {
 
-// Sets the game up and starts the page's loop; returns at once. A failure is printed and its
-// exit status (2: a usage error, 1: no WebGL context) ends the program, which the page shows.
+// Sets the game up, a step per browser task, and starts the page's loop; returns after the first
+// step. A failure is printed and its exit status (2: a usage error, 1: no WebGL context) ends the
+// program, which the page shows.
 int runWeb(const AppOptions& options);
 
 }  // namespace gf

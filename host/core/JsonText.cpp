@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -121,13 +120,18 @@ std::optional<nlohmann::json> readJsonFile(const std::string& path, std::string&
         error = path + ": cannot open (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // In blocks: a stream copied into a string stream goes a character at a time, which is
+    // slow in the page's build, where every file of a scene is read at the start.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = path + ": cannot read (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    return parseJsonText(text.str(), path, error);
+    return parseJsonText(text, path, error);
 }
 
 }  // namespace gf

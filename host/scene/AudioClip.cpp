@@ -105,16 +105,29 @@ Layer readLayer(RecordReader& r, int rate) {
     return l;
 }
 
-float waveAt(const std::string& wave, double phase) {  // phase in cycles
-    double p = phase - std::floor(phase);
+enum class Wave { sine, square, triangle, saw };
+
+Wave waveNamed(const std::string& wave) {
     if (wave == "square") {
-        return p < 0.5 ? 1.0f : -1.0f;
+        return Wave::square;
     }
     if (wave == "triangle") {
-        return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        return Wave::triangle;
     }
-    if (wave == "saw") {
-        return static_cast<float>(2.0 * p - 1.0);
+    return wave == "saw" ? Wave::saw : Wave::sine;
+}
+
+float waveAt(Wave wave, double phase) {  // phase in cycles
+    double p = phase - std::floor(phase);
+    switch (wave) {
+        case Wave::square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Wave::triangle:
+            return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Wave::saw:
+            return static_cast<float>(2.0 * p - 1.0);
+        case Wave::sine:
+            break;
     }
     return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
 }
@@ -125,18 +138,21 @@ void render(const Layer& l, int rate, std::vector<float>& out) {
     if (out.size() < first + count) {
         out.resize(first + count, 0.0f);
     }
+    // The layer's names resolved once, not for every sample (the clips are made at the start).
+    const bool noisy = l.kind == "noise";
+    const bool sweep = l.kind == "sweep";
+    const Wave wave = waveNamed(l.wave);
     double phase = 0.0;
     std::uint32_t noise = static_cast<std::uint32_t>(l.seed) * 2654435761u + 1u;
     for (std::size_t i = 0; i < count; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
         float s = 0.0f;
-        if (l.kind == "noise") {
+        if (noisy) {
             noise = noise * 1664525u + 1013904223u;
             s = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
         } else {
-            double f =
-                l.kind == "sweep" ? l.from + (l.to - l.from) * (t / l.duration) : l.frequency;
-            s = waveAt(l.wave, phase);
+            double f = sweep ? l.from + (l.to - l.from) * (t / l.duration) : l.frequency;
+            s = waveAt(wave, phase);
             phase += f / rate;
         }
         out[first + i] += s * l.volume * l.envelope.at(t, l.duration);

@@ -51,6 +51,10 @@ std::string DesktopBackend::preferencePath() {
 }
 
 bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string& error) {
+    return initWindow(host, options, error) && initGui(error) && initRenderers(error);
+}
+
+bool DesktopBackend::initWindow(Host& host, const DesktopOptions& options, std::string& error) {
     host_ = &host;
     options_ = options;
     if (!options_.scriptPath.empty() &&
@@ -65,11 +69,21 @@ bool DesktopBackend::init(Host& host, const DesktopOptions& options, std::string
     }
     started_ = true;
     host.log().info("desktop: " + window_.glDescription());
-    if (!imgui_.init(window_.sdlWindow(), window_.glContext(), window_.dialect(), host.log())) {
+    return true;
+}
+
+bool DesktopBackend::initGui(std::string& error) {
+    if (!imgui_.init(window_.sdlWindow(), window_.glContext(), window_.dialect(), host_->log())) {
         error = "cannot start Dear ImGui on this GL context";
         shutdown();
         return false;
     }
+    return true;
+}
+
+bool DesktopBackend::initRenderers(std::string& error) {
+    Host& host = *host_;
+    std::string why;
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->init(window_.dialect(), why)) {
         error = "renderer: " + why;

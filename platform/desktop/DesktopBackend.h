@@ -48,6 +48,11 @@ class DesktopBackend {
     // Opens the window and plugs the back end into the host. On failure says why, and
     // windowFailed() tells a missing display (or GL) from a bad script.
     bool init(Host& host, const DesktopOptions& options, std::string& error);
+    // The same in steps, in this order, each stopping as init does (a page runs one per task):
+    // the window and its GL context, the GUI and its font atlas, the renderers and the rest.
+    bool initWindow(Host& host, const DesktopOptions& options, std::string& error);
+    bool initGui(std::string& error);
+    bool initRenderers(std::string& error);
     bool windowFailed() const { return windowFailed_; }
     // Runs frames until the player quits, the frame count is reached or the script ends.
     // Returns the process exit status: 0, 1 (a screenshot could not be written), 2 (script).

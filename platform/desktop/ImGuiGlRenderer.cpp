@@ -1,5 +1,6 @@
 // ImGui's triangles: one vertex and index upload per draw list, one draw per command, clipped by
-// the scissor box. The vertex layout is ImDrawVert's (position, uv, packed colour).
+// the scissor box. The vertex layout is ImDrawVert's (position, uv, packed colour). The one
+// texture is the font atlas, kept as coverage alone (one byte a texel): the GUI draws no images.
 #include "platform/desktop/ImGuiGlRenderer.h"
 
 #include <imgui.h>
@@ -34,7 +35,7 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r);
 }
 )";
 
@@ -73,7 +74,9 @@ bool ImGuiGlRenderer::init(GlslDialect dialect, std::string& error) {
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    // A quarter of the bytes of ImGui's white-plus-coverage texture, and no conversion to it:
+    // the atlas of the GUI's twelve fonts is large, and its upload was a good part of the start.
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
     glGenTextures(1, &fontTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -82,7 +85,7 @@ bool ImGuiGlRenderer::init(GlslDialect dialect, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
     io.BackendRendererName = "gearfuse_gl";

@@ -17,6 +17,8 @@ namespace {
 // Text sizes the UI asks for fall between these; each is rasterised once.
 constexpr float kFontSizes[] = {16.0f, 26.0f, 36.0f, 50.0f, 70.0f, 96.0f};
 constexpr float kDefaultFontPixels = 26.0f;  // the immediate-mode GUI: finger-sized buttons
+// Sizes from here up are rasterised without horizontal oversampling.
+constexpr float kOversampledBelow = 36.0f;
 
 bool readable(const char* path) {
     return std::ifstream(path).good();
@@ -71,18 +73,22 @@ void ImGuiLayer::loadFonts(Log& log) {
         return;
     }
     bool bold = readable(kBoldFont);
+    auto add = [&io](const char* file, float size) {
+        ImFontConfig config;
+        // Large glyphs need no horizontal oversampling for their sub-pixel placement, and the
+        // atlas's rasterising, most of the GUI's start, is about a third without it.
+        config.OversampleH = size >= kOversampledBelow ? 1 : config.OversampleH;
+        return io.Fonts->AddFontFromFileTTF(file, size, &config, glyphs());
+    };
     // The default font (first added) is the one the immediate-mode GUI uses.
-    ImFont* defaultFont =
-        io.Fonts->AddFontFromFileTTF(kRegularFont, kDefaultFontPixels, nullptr, glyphs());
-    fonts_.push_back({kDefaultFontPixels, FontWeight::Regular, defaultFont});
+    fonts_.push_back(
+        {kDefaultFontPixels, FontWeight::Regular, add(kRegularFont, kDefaultFontPixels)});
     for (float size : kFontSizes) {
         if (size != kDefaultFontPixels) {
-            fonts_.push_back({size, FontWeight::Regular,
-                              io.Fonts->AddFontFromFileTTF(kRegularFont, size, nullptr, glyphs())});
+            fonts_.push_back({size, FontWeight::Regular, add(kRegularFont, size)});
         }
         if (bold) {
-            fonts_.push_back({size, FontWeight::Bold,
-                              io.Fonts->AddFontFromFileTTF(kBoldFont, size, nullptr, glyphs())});
+            fonts_.push_back({size, FontWeight::Bold, add(kBoldFont, size)});
         }
     }
 }

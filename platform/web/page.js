@@ -375,10 +375,12 @@
   }
 
   // The loading screen is painted before anything heavy runs (a WebGL context takes a moment to
-  // make); a page opened in the background, which paints nothing, goes on at once.
+  // make); a page opened in the background, which paints nothing, goes on at once. The context
+  // asked for is the game's own, on its canvas and with the attributes its window asks (no
+  // alpha, depth, no stencil, no antialiasing): the game's request then gets this one instead of
+  // the browser making a second.
   function begin() {
-    var probe = document.createElement('canvas');
-    if (!probe.getContext('webgl2')) {
+    if (!canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false })) {
       fail('Gearfuse needs WebGL 2, which this browser does not offer. Please open it in a ' +
            'current Chrome, Firefox, Safari or Edge, with hardware acceleration turned on.', false);
       return;

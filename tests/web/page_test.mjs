@@ -163,6 +163,34 @@ test('without WebGL 2 the page says so instead of starting', async () => {
   }
 });
 
+// The game starts in steps, one browser task each: a step that fails, at the start or later,
+// ends the start with the player told why, not a page left on "Starting…".
+test('a start that fails at any step says why', async () => {
+  const cases = [
+    { what: 'an unknown scene (the first step)', query: '?scene=99', why: /could not start: no scene with index 99/ },
+    { what: 'a context refused to the game (a later step)', query: '',
+      // The page's probe gets its context; the game's own request gets none.
+      hook: `const real = HTMLCanvasElement.prototype.getContext;
+             let asked = 0;
+             HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+               return kind === 'webgl2' && ++asked > 1 ? null : real.call(this, kind, ...rest);
+             };`,
+      why: /could not start: cannot open a window/ },
+  ];
+  for (const c of cases) {
+    const bare = await browser.newPage();
+    try {
+      if (c.hook) await bare.send('Page.addScriptToEvaluateOnNewDocument', { source: c.hook });
+      await bare.send('Page.navigate', { url: url + c.query });
+      const text = await bare.waitFor("document.querySelector('#loading.failed #status')?.textContent",
+                                      60, `the message for ${c.what}`);
+      assert.match(text, c.why, c.what);
+    } finally {
+      await bare.close();
+    }
+  }
+});
+
 test('the menu fills a 720x1280 page and a tap on play starts the sound and level 1', async () => {
   await open(720, 1280, 1);
   assert.equal(await page.evaluate("document.getElementById('bar').style.width"), '100%',
