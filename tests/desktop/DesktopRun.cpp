@@ -59,6 +59,13 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 RunResult runGame(const std::string& args, bool underXvfb, const std::string& prefs,
                   const std::string& env) {
     // One folder per test process for the runs' output, gone when the process ends.

@@ -29,6 +29,8 @@ std::string scratchDir(const std::string& name);
 // Script lines that tap an entity's button as a finger would: down, two frames, up, three frames.
 std::string tapLines(const std::string& entity);
 void writeFile(const std::string& path, const std::string& text);
+// The whole file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
 // `args` go to gearfuse after --prefs PREFS (in memory unless a file is given); runs in the
 // source tree, audio on the null device, leak checks off (Mesa and dbus keep memory to the end
 // under ASan). `env` (NAME=value words) goes into the game's environment.

@@ -29,13 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -60,7 +53,8 @@ class ReplayWindow : public ::testing::Test {
             return;
         }
         dir_ = scratchDir("replay");
-        std::string script = slurp(GEARFUSE_SOURCE_DIR "/tests/desktop/fixtures/replay_game.jsonl");
+        std::string script =
+            readFile(GEARFUSE_SOURCE_DIR "/tests/desktop/fixtures/replay_game.jsonl");
         script = std::regex_replace(script, std::regex("REPLAY_DIR"), dir_);
         writeFile(dir_ + "/game.jsonl", script);
         fs::create_directories(dir_ + "/save");
@@ -80,7 +74,7 @@ class ReplayWindow : public ::testing::Test {
             GTEST_SKIP() << "Xvfb is not installed";
         }
         ASSERT_EQ(window_->status, 0) << window_->err;
-        recorded_ = slurp(dir_ + "/recorded.jsonl");
+        recorded_ = readFile(dir_ + "/recorded.jsonl");
         ASSERT_FALSE(recorded_.empty()) << "--record wrote nothing";
     }
     // Plays `replay` headless; `extra` lines run after it.
@@ -127,7 +121,7 @@ TEST_F(ReplayWindow, TheHeaderNamesWhereTheRunStartedAndTheEndIsWhereTheWindowLe
     EXPECT_EQ(end["end"], true);
     EXPECT_EQ(end["scene"], 2) << "level 2 again, from the map";
     // What the window's save file holds is what the recording saw at its end.
-    json saved = json::parse(slurp(dir_ + "/save/prefs.json"));
+    json saved = json::parse(readFile(dir_ + "/save/prefs.json"));
     EXPECT_EQ(end["prefs"], saved);
     EXPECT_EQ(saved["level"], 2) << "level 1 won, level 2 lost";
     EXPECT_EQ(saved["Coin"], 50) << "the purchase spent the purse, the win paid 50";
@@ -148,7 +142,7 @@ TEST_F(ReplayWindow, TheHeadlessGamePlaysItToTheSameEndAndTheSameDumpsEveryTime)
     EXPECT_EQ(first.out, second.out) << "two playbacks of one replay dumped differently";
     json state = json::parse(first.out);
     EXPECT_EQ(state["scene"], 2);
-    EXPECT_EQ(state["prefs"], json::parse(slurp(dir_ + "/save/prefs.json")));
+    EXPECT_EQ(state["prefs"], json::parse(readFile(dir_ + "/save/prefs.json")));
     EXPECT_EQ(state["frame"], json::parse(linesOf(recorded_).back())["frame"]);
 }
 
@@ -165,7 +159,7 @@ TEST_F(ReplayWindow, SaveReplayWritesBesideTheSaveFileAndSaysWhere) {
     RgbaImage picture = loadPng(dir_ + "/saved.png");
     EXPECT_GT(picture.width, 0) << "the panel with its note was not drawn";
     // It ends where the player pressed the button, and plays back to there.
-    RunResult played = playBack("saved-copy.jsonl", slurp(saved));
+    RunResult played = playBack("saved-copy.jsonl", readFile(saved));
     EXPECT_EQ(played.status, 0) << played.err;
 }
 
@@ -234,12 +228,12 @@ TEST(ReplayCrash, AWindowThatCrashesLeavesItsReplayBesideTheSaveFile) {
     // The probe is printed once the frames after the tap have run: they are in the recording.
     bool reached = false;
     for (int i = 0; i < 2400 && !reached; ++i) {
-        reached = slurp(out).find("\"probe\"") != std::string::npos;
+        reached = readFile(out).find("\"probe\"") != std::string::npos;
         if (!reached) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    ASSERT_TRUE(reached) << slurp(err);
+    ASSERT_TRUE(reached) << readFile(err);
     ::kill(pid, SIGSEGV);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -255,10 +249,11 @@ TEST(ReplayCrash, AWindowThatCrashesLeavesItsReplayBesideTheSaveFile) {
             crash = entry.path().string();
         }
     }
-    ASSERT_FALSE(crash.empty()) << "no replay-crash-*.jsonl beside the save file\n" << slurp(err);
-    EXPECT_NE(slurp(err).find("the replay of this run is in " + crash), std::string::npos)
-        << slurp(err);
-    std::string replay = slurp(crash);
+    ASSERT_FALSE(crash.empty()) << "no replay-crash-*.jsonl beside the save file\n"
+                                << readFile(err);
+    EXPECT_NE(readFile(err).find("the replay of this run is in " + crash), std::string::npos)
+        << readFile(err);
+    std::string replay = readFile(crash);
     EXPECT_NE(replay.find("\"phase\": \"up\", \"x\": 100, \"y\": 100"), std::string::npos)
         << replay;
     EXPECT_EQ(linesOf(replay).back(), "# the game crashed here");

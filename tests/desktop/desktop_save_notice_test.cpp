@@ -27,13 +27,6 @@ std::string notice(const std::string& text) {
                      text + "\"}\n";
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
     if (!haveXvfb()) {
         GTEST_SKIP() << "Xvfb is not installed";
@@ -93,7 +86,7 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
             EXPECT_NE(run.err.find("gearfuse: progress not saved in " + prefs), std::string::npos)
                 << run.err;
         }
-        EXPECT_EQ(slurp(prefs), c.stored);
+        EXPECT_EQ(readFile(prefs), c.stored);
         EXPECT_FALSE(std::filesystem::exists(prefs + ".damaged-1"));
         std::filesystem::remove(prefs);
     }
