@@ -10,9 +10,15 @@ void Robot_BuildOnly::declare(TypeDecl<Robot_BuildOnly>& /*d*/) {}
 
 void Robot_BuildOnly::onUpdate() {
     const Robot_Merge* board = Robot_Merge::Instance.get();
-    const Entity* surface = board != nullptr ? board->gridsurface.get() : nullptr;
-    // Without a board (a test scene, a fighter shown elsewhere) there is no battle to make way
-    // for. A hidden entity takes no more steps: the board does not come back within a level.
+    if (board == nullptr) {
+        // No board in this scene (a test scene, a fighter shown elsewhere): no battle to make way
+        // for, and none comes, so it stays as it is and stops looking; a crowd of such fighters
+        // would otherwise ask every frame.
+        setEnabled(false);
+        return;
+    }
+    // A hidden entity takes no more steps: the board does not come back within a level.
+    const Entity* surface = board->gridsurface.get();
     if (surface != nullptr && !surface->activeSelf()) {
         entity().setActive(false);
     }
