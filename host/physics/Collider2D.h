@@ -1,7 +1,8 @@
 // Collider2D: base of the 2D collider shapes that give trigger contacts. A collider sits at its
 // entity's world x, y (for an entity with a RectTransform: the centre of its screen rectangle, in
-// pixels) plus `offset`, scaled with the entity. When a trigger and another collider begin to
-// overlap, both entities' components get onTriggerEnter2D with the other collider, once per entry.
+// pixels) plus `offset`, scaled with the entity (a UI element's also with its canvas, as it is
+// drawn). When a trigger and another collider begin to overlap, both entities' components get
+// onTriggerEnter2D with the other collider, once per entry.
 #pragma once
 
 #include "host/core/Component.h"

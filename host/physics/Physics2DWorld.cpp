@@ -16,6 +16,7 @@
 #include "host/physics/BoxCollider2D.h"
 #include "host/physics/CircleCollider2D.h"
 #include "host/physics/Rigidbody2D.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 
 namespace gf {
@@ -194,6 +195,11 @@ void Physics2DWorld::sync() {
         }
         glm::mat4 m = c->entity().worldMatrix();
         Vec2 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])));
+        if (c->entity().getComponent<RectTransform>() != nullptr) {
+            // A UI element's size is in its canvas's reference pixels and the canvas draws it
+            // scaled to the screen; the collider must cover the rectangle the player sees.
+            scale *= Canvas::scaleOf(c->entity());
+        }
         ShapeKey key = keyFor(*c, scale);
         if (!b.hasKey || !(key == b.key)) {
             im.reshape(b, key);

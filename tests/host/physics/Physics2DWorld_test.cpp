@@ -1,5 +1,8 @@
 // 2D trigger contacts: one per entry, to both sides, found for moving bodies and for UI
 // elements laid out by RectTransforms; nothing for two plain colliders or hidden ones.
+#include <algorithm>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -127,6 +130,58 @@ TEST_F(Triggers, TheMeterHandleMarksEachZoneOnAScreenCanvas) {
     frames(10);
     EXPECT_NEAR(rt.anchoredPosition.x, 370.0f, 1e-2f);
     EXPECT_EQ(log.seen.size(), 7u);
+}
+
+// The meter as the level UI draws it (84 px zones laid out for 720 x 1280) on phone screens: the
+// canvas shrinks the zones as it draws them, and the colliders with them, so a handle standing in
+// the middle of a drawn zone has entered that zone and no neighbour.
+TEST_F(Triggers, UiCollidersCoverTheRectanglesDrawnAtEveryCanvasScale) {
+    for (Vec2 screen : {Vec2(720, 1280), Vec2(360, 640), Vec2(390, 844)}) {
+        SCOPED_TRACE(screen.x);
+        ServiceHost s;
+        s.host.setScreenSize(screen);
+        Entity& canvas = s.make("Canvas");
+        canvas.addComponent<Canvas>().referenceResolution = Vec2(720, 1280);
+        for (int i = 0; i < 3; ++i) {
+            Entity& z = s.make("Zone" + std::to_string(i), Vec3(0), &canvas);
+            z.setTag("Z" + std::to_string(i));
+            auto& rt = z.addComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0, 0);
+            rt.anchoredPosition = Vec2(6.0f + 84.0f * static_cast<float>(i), 10);
+            rt.sizeDelta = Vec2(84, 60);
+            auto& c = z.addComponent<BoxCollider2D>();
+            c.isTrigger = true;
+            c.size = Vec2(84, 60);
+        }
+        Entity& handle = s.make("Handle", Vec3(0), &canvas);
+        auto& rt = handle.addComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = Vec2(0, 0);
+        rt.pivot = Vec2(0.5f, 0);
+        rt.sizeDelta = Vec2(8, 80);
+        handle.addComponent<BoxCollider2D>().size = Vec2(8, 80);
+        auto& log = handle.addComponent<TriggerLog>();
+        log.byTag = true;
+        auto& mover = handle.addComponent<HandleMover>();
+        mover.from = Vec2(6, 0);
+        mover.to = Vec2(258, 0);
+        mover.speed = 420.0f;
+        // Frame by frame over the three zones: whenever the handle stands clear of a zone's edges
+        // (its own half width and one frame's step), the zone it stands in is the last entered.
+        for (int frame = 0; frame < 36; ++frame) {
+            s.frames(1);
+            float x = rt.anchoredPosition.x;
+            int inside = static_cast<int>((x - 6.0f) / 84.0f);
+            float fromEdge = std::min(x - 6.0f - 84.0f * static_cast<float>(inside),
+                                      6.0f + 84.0f * static_cast<float>(inside + 1) - x);
+            if (inside < 0 || inside > 2 || fromEdge < 4.0f + 7.0f) {
+                continue;
+            }
+            ASSERT_FALSE(log.seen.empty()) << "frame " << frame << " at " << x;
+            EXPECT_EQ(log.seen.back(), "Z" + std::to_string(inside))
+                << "frame " << frame << " at " << x;
+        }
+        EXPECT_THAT(log.seen, ElementsAre("Z0", "Z1", "Z2"));
+    }
 }
 
 }  // namespace
