@@ -33,6 +33,7 @@ void Robot_Showcase::declare(TypeDecl<Robot_Showcase>& d) {
     d.field("fitHalfWidth", &Robot_Showcase::fitHalfWidth);
     d.field("lockedColor", &Robot_Showcase::lockedColor);
     d.field("lockedName", &Robot_Showcase::lockedName);
+    d.field("menuScenery", &Robot_Showcase::menuScenery);
     readOnlyField<bool>(d, "open", [](const Robot_Showcase& s) { return s.open; });
     d.op("Open", &Robot_Showcase::Open);
     d.op("Close", &Robot_Showcase::Close);
@@ -95,6 +96,12 @@ void Robot_Showcase::Open() {
     if (Entity* menu = menuPanel(); menu != nullptr && menu->activeSelf()) {
         menu->setActive(false);
         hiddenMenu = menu;
+    }
+    for (const auto& scenery : menuScenery) {
+        if (Entity* e = scenery.get(); e != nullptr && e->activeSelf()) {
+            e->setActive(false);
+            hiddenScenery.push_back(scenery);
+        }
     }
     // Our own camera takes over the view while the showcase is open.
     for (Camera* camera : host().componentsOfType<Camera>()) {
@@ -160,6 +167,12 @@ void Robot_Showcase::Close() {
         hiddenMenu->setActive(true);
     }
     hiddenMenu.reset();
+    for (const auto& scenery : hiddenScenery) {
+        if (scenery) {
+            scenery->setActive(true);
+        }
+    }
+    hiddenScenery.clear();
 }
 
 void Robot_Showcase::Next() {

@@ -52,12 +52,16 @@ class Robot_Showcase : public Component {
     // A kind the player has not made yet stands as a flat shape of this colour, unnamed.
     Color lockedColor{0.03f, 0.035f, 0.05f, 1.0f};
     std::string lockedName = "Locked";
+    // What the menu stands in the world (its robot on the pedestal): hidden while the showcase is
+    // open, since the showcase camera would see it over the lineup.
+    std::vector<Ref<Entity>> menuScenery;
 
   private:
     bool open = false;
     std::vector<bool> known_;          // per kind, read from the progress on each opening
     bool silhouettesPending_ = false;  // drawn once the models have had their first frame
     Ref<Entity> hiddenMenu;
+    std::vector<Ref<Entity>> hiddenScenery;
     std::vector<Ref<Camera>> hiddenCameras;
 
     void showModel();

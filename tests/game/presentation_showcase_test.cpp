@@ -257,5 +257,67 @@ TEST_F(ShowcaseTest, KindsNotYetMadeStandAsLockedSilhouettes) {
     }
 }
 
+// The shipped menu: what the menu itself stands in the world (its robot on the pedestal) must
+// not show through the showcase camera, and is back when the showcase closes.
+class ShowcaseOnTheMenu : public GameFixture {};
+
+TEST_F(ShowcaseOnTheMenu, NothingOfTheMenuStandsInTheShowcasesView) {
+    for (Vec2 screen : {Vec2(720, 1280), Vec2(360, 640)}) {
+        SCOPED_TRACE(screen.x);
+        host().setScreenSize(screen);
+        ASSERT_TRUE(loadScene("scenes/00_menu.json", 0));
+        frames(1);
+        auto* showcase = component<Robot_Showcase>("RobotShowcase");
+        ASSERT_NE(showcase, nullptr);
+        Entity* view = nullptr;  // hidden until the showcase opens
+        host().forEachEntity([&](Entity& e) {
+            if (view == nullptr && e.name() == "ShowcaseView") {
+                view = &e;
+            }
+        });
+        ASSERT_NE(view, nullptr);
+        auto inView = [&](const Entity& e) {
+            for (const Entity* p = &e; p != nullptr; p = p->parent()) {
+                if (p == view) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // The menu's renderers with a corner of their shape where the main camera sees it.
+        auto menuModelsSeen = [&] {
+            std::vector<std::string> seen;
+            const Camera* camera = Camera::main(host());
+            for (Renderer* r : host().componentsOfType<Renderer>()) {
+                if (!r->isActiveAndEnabled() || inView(r->entity())) {
+                    continue;
+                }
+                const glm::mat4 m = r->entity().worldMatrix();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 local =
+                        r->size * 0.5f *
+                        Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+                    const Vec3 p = camera->worldToScreenPoint(Vec3(m * glm::vec4(local, 1.0f)));
+                    if (p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f &&
+                        p.y <= screen.y) {
+                        seen.push_back(r->entity().name());
+                        break;
+                    }
+                }
+            }
+            return seen;
+        };
+        const std::vector<std::string> onTheMenu = menuModelsSeen();
+        EXPECT_FALSE(onTheMenu.empty());  // the menu's robot, seen by the menu's camera
+        showcase->Open();
+        frames(90);  // the orbit camera eases back to where it shows the whole lineup
+        ASSERT_EQ(Camera::main(host())->entity().name(), "ShowcaseCamera");
+        EXPECT_EQ(menuModelsSeen(), std::vector<std::string>{});
+        showcase->Close();
+        frames(2);
+        EXPECT_EQ(menuModelsSeen(), onTheMenu);
+    }
+}
+
 }  // namespace
 }  // namespace gf::test
