@@ -32,7 +32,8 @@ std::string Robot_SaveNotice::message(const PreferenceStore& store) {
         case PreferenceStore::Trouble::none:
             break;
     }
-    return {};
+    // Nothing keeps the progress off the disk, but the player is told why it is not all there.
+    return store.damage();
 }
 
 void Robot_SaveNotice::onUpdate() {

@@ -35,6 +35,9 @@ constexpr int kMostLinks = 40;          // as the kernel's own limit on a chain 
 constexpr std::size_t kMostNamed = 10;  // dropped entries named in one warning
 constexpr const char* kTempInfix = ".tmp-";
 constexpr const char* kCopyInfix = ".damaged-";
+// The player's notice for a file of which nothing could be used.
+constexpr const char* kDamageLost =
+    "Saved progress was damaged and could not be read: the game starts over.";
 constexpr const char* kLockSuffix = ".lock";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
@@ -416,6 +419,9 @@ void PreferenceStore::loadText(const std::string& text) {
         what +=
             (what.empty() ? "" : "; ") + std::string("dropped ") + droppedList(salvaged.dropped);
     }
+    setDamage(values_.empty()
+                  ? std::string(kDamageLost)
+                  : "Part of the saved progress was damaged and is lost; the rest is kept.");
     log_.warning("prefs: " + file_ + ": " + what + "; kept the other " +
                  std::to_string(values_.size()) + (values_.size() == 1 ? " value" : " values") +
                  "; the file as it is now is kept as " + file_ + kCopyInfix +
@@ -436,15 +442,18 @@ void PreferenceStore::setAside(const std::string& why) {
         probe("rename");
         fs::rename(file_, aside, ec);
     }
+    const std::string lost = kDamageLost;
     if (aside.empty() || ec) {
         // Still in place: the first save tries to keep it, and goes ahead in any case.
         keepBeforeWrite_ = true;
+        setDamage(lost);
         log_.warning("prefs: " + file_ + " is damaged or unreadable (" + why +
                      "); could not move it aside" + (ec ? " (" + ec.message() + ")" : "") +
                      "; playing on with defaults");
         return;
     }
     syncFolder(folderOf(file_));
+    setDamage(lost + " The damaged file is kept as " + fs::path(aside).filename().string() + ".");
     log_.warning("prefs: " + file_ + " is damaged or unreadable (" + why + "); kept as " + aside +
                  ", playing on with defaults");
 }
@@ -655,6 +664,7 @@ bool PreferenceStore::persist() {
     }
     saved_ = values_;
     saveError_.clear();
+    setDamage("");
     if (!copyFailed_) {
         setTrouble(Trouble::none, "");
     }
@@ -742,6 +752,14 @@ void PreferenceStore::setTrouble(Trouble trouble, const std::string& cause) {
     }
     trouble_ = trouble;
     troubleCause_ = cause;
+    ++troubleRevision_;
+}
+
+void PreferenceStore::setDamage(const std::string& note) {
+    if (note == damage_) {
+        return;
+    }
+    damage_ = note;
     ++troubleRevision_;
 }
 

@@ -76,7 +76,12 @@ class PreferenceStore : public Service {
     Trouble trouble() const { return trouble_; }
     // The cause in a player's words ("the disk is full"); empty without trouble.
     const std::string& troubleCause() const { return troubleCause_; }
-    // Changes whenever the trouble or its cause does, so that a notice redraws only then.
+    // What the start found damaged in the file, in a player's words ("Part of the saved progress
+    // was damaged ..."); empty for a sound file. It stays until a save works: the player has gone
+    // on from what was kept.
+    const std::string& damage() const { return damage_; }
+    // Changes whenever the trouble, its cause or the damage note does, so that a notice redraws
+    // only then.
     int troubleRevision() const { return troubleRevision_; }
     // Why the file was left unread, for the log and the launchers ("cannot read FILE (...)").
     const std::string& unreadable() const { return unreadable_; }
@@ -119,6 +124,7 @@ class PreferenceStore : public Service {
     bool writeFile(int fd, const std::string& tmp, const std::string& text);
     bool fail(const std::string& why, const std::string& cause);
     void setTrouble(Trouble trouble, const std::string& cause);
+    void setDamage(const std::string& note);
     void probe(const char* step) const;
 
     Log& log_;
@@ -130,6 +136,7 @@ class PreferenceStore : public Service {
     std::string inUseBy_;
     Trouble trouble_ = Trouble::none;
     std::string troubleCause_;
+    std::string damage_;
     int troubleRevision_ = 0;
     int lockFd_ = -1;
     bool copyFailed_ = false;

@@ -45,6 +45,16 @@ class HeldSave {
     bool locked_ = false;
 };
 
+// The save notice's text as drawn now, or empty.
+std::string shownNotice(TapRun& run) {
+    for (const DrawnText& t : run.drawnTexts()) {
+        if (t.name == "SaveNoticeText") {
+            return t.text;
+        }
+    }
+    return {};
+}
+
 TEST(SaveNoticeOverBanner, TheNoticeIsNeverUnderTheBanner) {
     const std::string notice = "Another Gearfuse game is using this save. This game is not saved.";
     for (Vec2 screen : {Vec2(390, 844), Vec2(360, 640)}) {
@@ -81,6 +91,38 @@ TEST(SaveNoticeOverBanner, TheNoticeIsNeverUnderTheBanner) {
             EXPECT_FALSE(run.uiSystem().coveredAt(shownNotice->rect.center()));
         }
     }
+}
+
+// A save file that is no preference file: the player opens the game on a new player's menu and
+// is told why, until Play has saved the game anew.
+TEST(SaveNoticeOfDamage, ADamagedSaveIsToldOnTheMenuUntilPlaySavesAgain) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gf_damage_notice_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "prefs.json").string();
+    std::ofstream(path) << "\x1f\x8b\x08 not the game's save";
+    HostConfig config = gameHostConfig();
+    config.prefsPath = path;
+    {
+        TapRun run(Vec2(390, 844), config);
+        std::string error;
+        ASSERT_TRUE(spawnRunWide(run.host(), "run.json", error)) << error;
+        ASSERT_TRUE(run.loadMenu());
+        run.settle();
+        run.fillAds();
+        run.seconds(3.0);
+        run.fillAds();
+        EXPECT_EQ(shownNotice(run),
+                  "Saved progress was damaged and could not be read: the game starts over. The "
+                  "damaged file is kept as prefs.json.damaged-1.");
+        EXPECT_TRUE(run.banners().empty()) << "the banner would cover the notice";
+        run.tapButton("PlayButton");
+        run.seconds(3.0);
+        run.settle();
+        EXPECT_EQ(run.host().activeSceneIndex(), 1);
+        EXPECT_EQ(shownNotice(run), "");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -138,6 +138,36 @@ TEST_F(Prefs, FileThatIsNotJsonIsSetAsideAndPlayGoesOnWithDefaults) {
     }
 }
 
+// The player is told what a damaged file cost them (the launchers show it on screen), until a
+// save works and the game has gone on from what was kept.
+TEST_F(Prefs, WhatADamagedFileCostIsToldUntilASaveWorks) {
+    const std::string lost =
+        "Saved progress was damaged and could not be read: the game starts over.";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"Coin": 60, "level": 3})", ""},
+        {"garbage", lost + " The damaged file is kept as prefs.json.damaged-1."},
+        {"", lost + " The damaged file is kept as prefs.json.damaged-2."},
+        {R"({"Coin": 60, "level": )",
+         "Part of the saved progress was damaged and is lost; the rest is kept."},
+        {R"({"Coin" 60, "level": 3})", lost},
+        {R"({"Coin": "many", "level": 3})",
+         "Part of the saved progress was damaged and is lost; the rest is kept."},
+    };
+    for (const auto& [text, told] : cases) {
+        SCOPED_TRACE(text);
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        PreferenceStore store(log, file);
+        EXPECT_EQ(store.damage(), told);
+        EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::none);
+        const int revision = store.troubleRevision();
+        ASSERT_TRUE(store.setInt("Coin", 5));
+        EXPECT_EQ(store.damage(), "");
+        EXPECT_EQ(store.troubleRevision() != revision, !told.empty()) << "the notice redraws";
+        EXPECT_EQ(PreferenceStore(log, file).damage(), "") << "the saved file is sound";
+    }
+}
+
 // One stray entry must not cost the player their purse and level: the good keys stay, the bad
 // ones are named, and the file as it was is kept beside it before anything is written over it.
 TEST_F(Prefs, BadEntriesAreDroppedAndEveryGoodKeyIsKept) {
