@@ -36,17 +36,31 @@ std::string Robot_SaveNotice::message(const PreferenceStore& store) {
     return store.damage();
 }
 
+std::string Robot_SaveNotice::loadFailure(std::optional<int> scene) {
+    if (!scene) {
+        return {};
+    }
+    return std::string(*scene == 0 ? "The menu" : "This level") +
+           " could not be loaded: a file of the game is missing or damaged. Reinstall the game.";
+}
+
 void Robot_SaveNotice::onUpdate() {
     // The banner takes the bottom edge of the screen and is drawn over every canvas: while the
     // notice is up there is no banner, or the notice would be hidden under it. Said every frame,
     // as the ad facade may join the run after the notice first showed.
     AdManager::HoldBanner(showing_);
     const PreferenceStore& store = host().prefs();
-    if (store.troubleRevision() == seen_) {
+    const std::optional<int> failedLoad = host().failedSceneLoad();
+    if (store.troubleRevision() == seen_ && failedLoad == seenFailedLoad_) {
         return;
     }
     seen_ = store.troubleRevision();
+    seenFailedLoad_ = failedLoad;
+    // Trouble with the save first: it is what loses progress.
     std::string text = message(store);
+    if (store.trouble() == PreferenceStore::Trouble::none && failedLoad) {
+        text = loadFailure(failedLoad);
+    }
     showing_ = !text.empty();
     AdManager::HoldBanner(showing_);
     if (Text* l = label.get()) {

@@ -55,11 +55,21 @@ void Robot_levelloder::RobotReplay(int scene) {
 
 Sequence Robot_levelloder::loadRobot() {
     co_await wait(kLoadingSeconds);
+    requestLevel();
+    // The scene changes at the end of this frame, and this loader goes with the menu. Still here
+    // a frame later, the level could not be loaded (the notice says why): the menu comes back
+    // rather than a loading panel that never ends.
+    co_await wait(0.0f);
+    setShown(Loading, false);
+    setShown(Menu, true);
+}
+
+void Robot_levelloder::requestLevel() {
     PreferenceStore& prefs = host().prefs();
     if (replay_ != 0) {
         prefs.setInt(LevelProgress::kReplayKey, replay_);
         host().requestSceneLoad(replay_);
-        co_return;
+        return;
     }
     PreferenceBatch save(prefs);  // the stale replay mark goes with the level's write
     if (prefs.hasKey(LevelProgress::kReplayKey)) {

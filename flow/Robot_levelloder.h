@@ -26,6 +26,7 @@ class Robot_levelloder : public Component {
 
   private:
     Sequence loadRobot();
+    void requestLevel();  // asks for the level's scene and stores what it asked for
 
     int level = 0;    // read on the first frame; a later change of the store is not seen
     int replay_ = 0;  // the level to replay, 0 for play

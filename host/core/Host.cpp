@@ -78,7 +78,9 @@ void Host::step(float dt) {
     if (pendingLoad_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
-        loadScene(index);
+        if (!loadScene(index)) {
+            failedLoad_ = index;
+        }
     }
     forEachService([&](Service& s) { s.onEndFrame(*this); });
     endJournalFrame();
@@ -535,6 +537,7 @@ bool Host::loadSceneFile(const std::string& file, int index) {
     completeDestructions();
     activeScene_ = index;
     ++sceneLoads_;
+    failedLoad_.reset();
     std::vector<Entity*> adopted;
     for (auto& root : built) {
         Entity& ref = *root;

@@ -142,6 +142,9 @@ class Host {
     int activeSceneIndex() const { return activeScene_; }
     // How many scenes have loaded in this run: a restart of the same index counts too.
     int sceneLoads() const { return sceneLoads_; }
+    // The index of the last requested scene that could not be loaded (a file of it missing or
+    // damaged: the old scene stayed and the log says why), until a scene loads.
+    std::optional<int> failedSceneLoad() const { return failedLoad_; }
 
     // --- entities ---
     Entity& createEntity(std::string name, Entity* parent = nullptr);
@@ -258,6 +261,7 @@ class Host {
     int activeScene_ = -1;
     int sceneLoads_ = 0;
     std::optional<int> pendingLoad_;
+    std::optional<int> failedLoad_;
     RootList sceneRoots_;
     RootList survivorRoots_;
     // Per type id: the live components of that type or a derived one, in creation order; a

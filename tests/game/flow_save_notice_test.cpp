@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "game/TapHarness.h"
 #include "host/scene/RunWide.h"
@@ -123,6 +124,47 @@ TEST(SaveNoticeOfDamage, ADamagedSaveIsToldOnTheMenuUntilPlaySavesAgain) {
         EXPECT_EQ(shownNotice(run), "");
     }
     std::filesystem::remove_all(dir);
+}
+
+// A level whose scene cannot be loaded (a template of it missing): Play does not leave the player
+// on a loading panel that never ends. The menu comes back, the notice says why, nothing stored is
+// lost, and once the scene can be loaded Play plays it.
+TEST(SaveNoticeOfAFailedLoad, PlayOnALevelThatCannotBeLoadedGivesTheMenuBackAndSaysWhy) {
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() /
+        ("gf_broken_level_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(broken) << R"({"entities": [{"id": 1, "template": "templates/gone.json"}]})";
+    TapRun run(Vec2(390, 844));
+    std::string error;
+    ASSERT_TRUE(spawnRunWide(run.host(), "run.json", error)) << error;
+    ASSERT_TRUE(run.loadMenu());
+    std::map<int, std::string> table = run.host().sceneTable();
+    const std::string level = table[1];
+    table[1] = broken.string();
+    run.host().setSceneTable(table);
+    run.host().prefs().setInt("Coin", 340);
+    run.settle();
+
+    run.tapButton("PlayButton");
+    run.seconds(3.0);
+    run.settle();
+    EXPECT_EQ(run.host().activeSceneIndex(), 0);
+    EXPECT_TRUE(run.shown("MenuPanel"));
+    EXPECT_FALSE(run.shown("LoadingPanel"));
+    EXPECT_EQ(shownNotice(run),
+              "This level could not be loaded: a file of the game is missing or damaged. "
+              "Reinstall the game.");
+    EXPECT_EQ(run.host().prefs().getInt("Coin", 0), 340);
+    EXPECT_EQ(run.host().prefs().getInt("level", 0), 1);
+
+    table[1] = level;
+    run.host().setSceneTable(table);
+    run.tapButton("PlayButton");
+    run.seconds(3.0);
+    run.settle();
+    EXPECT_EQ(run.host().activeSceneIndex(), 1);
+    EXPECT_EQ(shownNotice(run), "");
+    std::filesystem::remove(broken);
 }
 
 }  // namespace
