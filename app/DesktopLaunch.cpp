@@ -206,7 +206,7 @@ int runDesktop(const AppOptions& options) {
     if (!replays.writeRecord() && status == 0) {
         status = kUsageError;
     }
-    return finishPrefs(host, status);
+    return finishPrefs(host, finishSceneLoads(host, status));
 }
 
 }  // namespace gf

@@ -119,6 +119,22 @@ int finishPrefs(Host& host, int status) {
     return status == 0 ? kUsageError : status;
 }
 
+int finishSceneLoads(const Host& host, int status) {
+    // The game gives the player the menu back and says why; a run that reports 0 would tell a
+    // tool or a test that every scene it asked for was there.
+    const std::vector<int>& failed = host.failedSceneLoads();
+    if (failed.empty() || status != 0) {
+        return status;
+    }
+    std::string scenes;
+    for (int index : failed) {
+        scenes += (scenes.empty() ? "" : ", ") + std::to_string(index);
+    }
+    std::cerr << "gearfuse: " << (failed.size() == 1 ? "scene " : "scenes ") << scenes
+              << " could not be loaded during the run (the log above says why)" << std::endl;
+    return kUsageError;
+}
+
 void setUpHost(Host& host, const AppOptions& options, ScriptDriver* driver) {
     if (host.types().find("Camera") == nullptr) {  // the host may have registered them already
         registerBuiltins(host.types());
@@ -237,7 +253,7 @@ int runHeadless(const AppOptions& given) {
         }
         status = driver.run(script, options.script);
     }
-    status = finishPrefs(host, status);
+    status = finishPrefs(host, finishSceneLoads(host, status));
     // Every dump was flushed as it was written; the file's close can still fail (a full disk
     // reports it there on some file systems): output that was lost is no success.
     if (dumpFile.is_open()) {

@@ -35,6 +35,8 @@ bool prefsRefused(Host& host, const AppOptions& options);
 // The end of a run: saves what is held in memory only, once more. Returns `status`, or the usage
 // status with a message naming what was not saved when the last save failed.
 int finishPrefs(Host& host, int status);
+// Status 2 (with a message) for a run that ended well but could not load a scene it asked for.
+int finishSceneLoads(const Host& host, int status);
 // A script whose first line is a recorded game's header starts the run as the recording did:
 // its seed, screen, first scene, ad mode and preferences (in memory) replace the flags'. False
 // (having said why) when the header is damaged.

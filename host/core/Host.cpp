@@ -80,6 +80,7 @@ void Host::step(float dt) {
         pendingLoad_.reset();
         if (!loadScene(index)) {
             failedLoad_ = index;
+            failedLoads_.push_back(index);
         }
     }
     forEachService([&](Service& s) { s.onEndFrame(*this); });

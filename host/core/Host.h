@@ -145,6 +145,9 @@ class Host {
     // The index of the last requested scene that could not be loaded (a file of it missing or
     // damaged: the old scene stayed and the log says why), until a scene loads.
     std::optional<int> failedSceneLoad() const { return failedLoad_; }
+    // Every requested scene that could not be loaded in this run, in the order asked: the game
+    // recovers from one, a tool's run still has to report it.
+    const std::vector<int>& failedSceneLoads() const { return failedLoads_; }
 
     // --- entities ---
     Entity& createEntity(std::string name, Entity* parent = nullptr);
@@ -262,6 +265,7 @@ class Host {
     int sceneLoads_ = 0;
     std::optional<int> pendingLoad_;
     std::optional<int> failedLoad_;
+    std::vector<int> failedLoads_;
     RootList sceneRoots_;
     RootList survivorRoots_;
     // Per type id: the live components of that type or a derived one, in creation order; a

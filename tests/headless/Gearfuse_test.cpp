@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct Outcome {
     int status = -1;
@@ -373,6 +374,28 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_THAT(r.out, IsEmpty());
     }
+}
+
+// The game recovers from a level it cannot load (the menu comes back), but a script that asked
+// for it has not run as written: no status 0 for it.
+TEST_F(Gearfuse, ASceneThatCannotBeLoadedDuringTheRunFailsIt) {
+    const std::string assets = dir + "/assets";
+    fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    fs::remove(assets + "/templates/scout_player.json");
+    const std::string play =
+        "{\"do\": \"frames\", \"count\": 2}\n"
+        "{\"do\": \"press\", \"entity\": \"PlayButton\"}\n"
+        "{\"do\": \"frames\", \"count\": 300}\n";
+    Outcome r = gearfuse("--headless --prefs :memory: --assets " + assets, play);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("scout_player.json"));
+    EXPECT_THAT(r.err, HasSubstr("gearfuse: scene 1 could not be loaded during the run"));
+
+    // The same script on the whole game loads the level.
+    fs::remove_all(assets);
+    r = gearfuse("--headless --prefs :memory:", play);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, Not(HasSubstr("could not be loaded")));
 }
 
 // Standard output on a full device: the dump that did not arrive stops the run.
