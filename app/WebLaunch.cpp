@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
 
 #include "app/DesktopLaunch.h"
 #include "app/WebReplays.h"
@@ -30,6 +31,7 @@ struct WebStart {
     AppOptions options;
     DesktopGame game;
     int step = 0;
+    std::string stepTimes;  // each step's own time, for the console: where a slow start went
 };
 
 void play(WebStart& start) {
@@ -50,7 +52,10 @@ void play(WebStart& start) {
 
 void nextStep(void* data) {
     auto* start = static_cast<WebStart*>(data);
+    double began = emscripten_get_now();
     int status = openDesktopStep(start->step, start->options, WebLoop::kPrefsPath, start->game);
+    start->stepTimes += (start->step == 0 ? "" : ", ") +
+                        std::to_string(static_cast<int>(emscripten_get_now() - began + 0.5));
     if (status != 0) {
         delete start;
         emscripten_force_exit(status);  // the page's onExit tells the player
@@ -60,6 +65,7 @@ void nextStep(void* data) {
         emscripten_async_call(nextStep, start, 0);
         return;
     }
+    emscripten_log(EM_LOG_CONSOLE, "web: the start's steps took %s ms", start->stepTimes.c_str());
     play(*start);
     delete start;
 }
@@ -67,7 +73,7 @@ void nextStep(void* data) {
 }  // namespace
 
 int runWeb(const AppOptions& options) {
-    auto* start = new WebStart{options, {}, 0};
+    auto* start = new WebStart{options, {}, 0, {}};
     start->options.gles = true;  // WebGL 2 is OpenGL ES 3.0
     start->options.browserStorage = true;
     nextStep(start);

@@ -25,20 +25,25 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
-GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint compile(GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
-                infoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
+}
+
+// Why a program did not link: a stage that did not compile, or the link itself.
+std::string linkProblem(GLuint program, GLuint vs, GLuint fs) {
+    for (GLuint shader : {vs, fs}) {
+        GLint ok = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            return (shader == vs ? "vertex shader: " : "fragment shader: ") +
+                   infoLog(shader, false);
+        }
+    }
+    return "link: " + infoLog(program, true);
 }
 
 }  // namespace
@@ -57,25 +62,22 @@ bool GlShader::init(GlslDialect dialect, std::string_view vertexBody, std::strin
                     std::string& error) {
     shutdown();
     std::string header = versionHeader(dialect);
-    GLuint vs = compile(GL_VERTEX_SHADER, header + std::string(vertexBody), error);
-    if (vs == 0) {
-        return false;
-    }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + std::string(fragmentBody), error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return false;
-    }
+    // Only the link's status is asked for, and the stages' only when it failed: each question
+    // waits for the driver (in a browser, for the GPU process) to finish all that came before.
+    GLuint vs = compile(GL_VERTEX_SHADER, header + std::string(vertexBody));
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header + std::string(fragmentBody));
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "link: " + infoLog(program_, true);
+        error = linkProblem(program_, vs, fs);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (ok != GL_TRUE) {
         shutdown();
         return false;
     }

@@ -318,10 +318,27 @@
     if (event.error && Module.gearfuseRecorded) keepCrashReplay();
   });
 
+  // The game's audio context is made now, while its files download: making one waits on the
+  // browser's audio service (about 80 ms in headless Chromium), which held up the start. The
+  // game's OpenAL makes its context with `new AudioContext()` once; that call gets this one. It
+  // stays suspended until the player's first touch, as one made by the game would.
+  function prepareAudio() {
+    var Real = window.AudioContext;
+    var Maker = Real || window.webkitAudioContext;
+    if (!Maker) return;
+    var early;
+    try { early = new Maker(); } catch (e) { return; }
+    window.AudioContext = function () {
+      window.AudioContext = Real;
+      return early;
+    };
+  }
+
   var loaded = false;
   function loadGame() {
     if (loaded) return;
     loaded = true;
+    prepareAudio();
     window.Module = game;
     // Both big files at once (index.html has started them already).
     compiled = download('gearfuse.wasm', 'application/wasm').then(function (response) {
