@@ -76,7 +76,8 @@ int runWeb(const AppOptions& options) {
     auto* start = new WebStart{options, {}, 0, {}};
     start->options.gles = true;  // WebGL 2 is OpenGL ES 3.0
     start->options.browserStorage = true;
-    nextStep(start);
+    // The first step too in a task of its own, after the one that made the game and ran main.
+    emscripten_async_call(nextStep, start, 0);
     return 0;
 }
 

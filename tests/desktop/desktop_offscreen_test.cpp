@@ -76,7 +76,8 @@ TEST_P(ShaderDialect, SceneShadersBuildWithTheirVersionLine) {
     }
 }
 
-// Only the link is asked about when all is well; a failure still names the stage that broke.
+// Only the link is asked about when all is well, also for a program started ahead; a failure
+// still names the stage that broke.
 TEST_P(ShaderDialect, AProgramThatFailsSaysWhichStageBroke) {
     const char* vertex =
         "layout(location = 0) in vec3 aPosition;\nout vec3 vColour;\n"
@@ -99,18 +100,27 @@ TEST_P(ShaderDialect, AProgramThatFailsSaysWhichStageBroke) {
          "}\n",
          "link: "},
     };
-    for (const Case& c : cases) {
-        GlShader shader;
-        std::string error;
-        bool built = shader.init(GetParam().dialect, c.vertex, c.fragment, error);
-        if (c.problem == nullptr) {
-            EXPECT_TRUE(built) << error;
-        } else {
-            EXPECT_FALSE(built) << c.problem;
-            EXPECT_EQ(error.rfind(c.problem, 0), 0u) << error;
+    // Built at once, and started ahead (as the window's start does) and then taken over.
+    for (bool ahead : {false, true}) {
+        for (const Case& c : cases) {
+            if (ahead) {
+                GlShader::start(GetParam().dialect, c.vertex, c.fragment);
+            }
+            GlShader shader;
+            std::string error;
+            bool built = shader.init(GetParam().dialect, c.vertex, c.fragment, error);
+            if (c.problem == nullptr) {
+                EXPECT_TRUE(built) << error;
+            } else {
+                EXPECT_FALSE(built) << c.problem;
+                EXPECT_EQ(error.rfind(c.problem, 0), 0u) << error;
+            }
+            shader.shutdown();
         }
-        shader.shutdown();
     }
+    // One started and never asked for goes with the rest.
+    GlShader::start(GetParam().dialect, vertex, fragment);
+    GlShader::dropStarted();
 }
 
 INSTANTIATE_TEST_SUITE_P(
