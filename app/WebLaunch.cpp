@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -65,7 +66,7 @@ void nextStep(void* data) {
         emscripten_async_call(nextStep, start, 0);
         return;
     }
-    emscripten_log(EM_LOG_CONSOLE, "web: the start's steps took %s ms", start->stepTimes.c_str());
+    std::printf("web: the start's steps took %s ms\n", start->stepTimes.c_str());
     play(*start);
     delete start;
 }
