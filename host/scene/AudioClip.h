@@ -1,5 +1,5 @@
 // AudioClip: mono samples (floats in -1..1) at a sample rate, synthesised from a recipe or read
-// from a WAV file when the scene is loaded. A recipe is JSON, in a file "sounds/x.json" or inline:
+// from a WAV file. A recipe is JSON, in a file "sounds/x.json" or inline:
 //     {"name": "pop", "sampleRate": 22050, "volume": 1,
 //      "layers": [{"kind": "tone", "wave": "sine", "frequency": 660, "duration": 0.12,
 //                  "envelope": {"attack": 0.005, "decay": 0.04, "sustain": 0.5, "release": 0.05}},
