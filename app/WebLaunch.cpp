@@ -3,7 +3,9 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/DesktopLaunch.h"
 #include "app/WebReplays.h"
@@ -30,6 +32,7 @@ struct WebStart {
     AppOptions options;
     DesktopGame game;
     int step = 0;
+    std::string stepTimes;  // each step's own time, for the console: where a slow start went
 };
 
 void play(WebStart& start) {
@@ -50,7 +53,10 @@ void play(WebStart& start) {
 
 void nextStep(void* data) {
     auto* start = static_cast<WebStart*>(data);
+    double began = emscripten_get_now();
     int status = openDesktopStep(start->step, start->options, WebLoop::kPrefsPath, start->game);
+    start->stepTimes += (start->step == 0 ? "" : ", ") +
+                        std::to_string(static_cast<int>(emscripten_get_now() - began + 0.5));
     if (status != 0) {
         delete start;
         emscripten_force_exit(status);  // the page's onExit tells the player
@@ -60,6 +66,7 @@ void nextStep(void* data) {
         emscripten_async_call(nextStep, start, 0);
         return;
     }
+    std::printf("web: the start's steps took %s ms\n", start->stepTimes.c_str());
     play(*start);
     delete start;
 }
@@ -67,10 +74,11 @@ void nextStep(void* data) {
 }  // namespace
 
 int runWeb(const AppOptions& options) {
-    auto* start = new WebStart{options, {}, 0};
+    auto* start = new WebStart{options, {}, 0, {}};
     start->options.gles = true;  // WebGL 2 is OpenGL ES 3.0
     start->options.browserStorage = true;
-    nextStep(start);
+    // The first step too in a task of its own, after the one that made the game and ran main.
+    emscripten_async_call(nextStep, start, 0);
     return 0;
 }
 

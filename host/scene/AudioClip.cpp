@@ -138,7 +138,7 @@ void render(const Layer& l, int rate, std::vector<float>& out) {
     if (out.size() < first + count) {
         out.resize(first + count, 0.0f);
     }
-    // The layer's names resolved once, not for every sample (the clips are made at the start).
+    // The layer's names resolved once, not for every sample.
     const bool noisy = l.kind == "noise";
     const bool sweep = l.kind == "sweep";
     const Wave wave = waveNamed(l.wave);
@@ -197,15 +197,28 @@ float sampleAt(const std::uint8_t* p, int format, int bits) {
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), samples_(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, std::function<std::vector<float>()> make)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), make_(std::move(make)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(making_, [this] {
+        if (make_) {
+            samples_ = make_();
+            make_ = nullptr;
+        }
+    });
+    return samples_;
+}
+
 float AudioClip::duration() const {
-    return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+    return static_cast<float>(samples().size()) / static_cast<float>(sampleRate_);
 }
 
 std::vector<std::int16_t> AudioClip::pcm16() const {
-    std::vector<std::int16_t> out(samples_.size());
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
-        out[i] =
-            static_cast<std::int16_t>(std::lround(std::clamp(samples_[i], -1.0f, 1.0f) * 32767.0f));
+    const std::vector<float>& in = samples();
+    std::vector<std::int16_t> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
     }
     return out;
 }
@@ -265,14 +278,18 @@ std::shared_ptr<AudioClip> AudioClip::fromRecipe(const nlohmann::json& recipe, L
         layers.push_back(layerAt(layer));
         volume = 1.0f;  // in the one-layer form "volume" is the layer's, applied once
     }
-    std::vector<float> samples;
-    for (const Layer& l : layers) {
-        render(l, rate, samples);
-    }
-    for (float& s : samples) {
-        s = std::clamp(s * volume, -1.0f, 1.0f);
-    }
-    auto clip = std::make_shared<AudioClip>(name, rate, std::move(samples));
+    auto mix = [layers = std::move(layers), rate, volume] {
+        std::vector<float> samples;
+        for (const Layer& l : layers) {
+            render(l, rate, samples);
+        }
+        for (float& s : samples) {
+            s = std::clamp(s * volume, -1.0f, 1.0f);
+        }
+        return samples;
+    };
+    auto clip = std::make_shared<AudioClip>(name, rate,
+                                            std::function<std::vector<float>()>(std::move(mix)));
     clip->recipe_ = recipe;
     return clip;
 }

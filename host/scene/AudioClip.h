@@ -1,5 +1,5 @@
 // AudioClip: mono samples (floats in -1..1) at a sample rate, synthesised from a recipe or read
-// from a WAV file when the scene is loaded. A recipe is JSON, in a file "sounds/x.json" or inline:
+// from a WAV file. A recipe is JSON, in a file "sounds/x.json" or inline:
 //     {"name": "pop", "sampleRate": 22050, "volume": 1,
 //      "layers": [{"kind": "tone", "wave": "sine", "frequency": 660, "duration": 0.12,
 //                  "envelope": {"attack": 0.005, "decay": 0.04, "sustain": 0.5, "release": 0.05}},
@@ -8,10 +8,14 @@
 // A single layer may stand at the top level instead of "layers". Kinds: "tone" (frequency),
 // "sweep" (from -> to, linear in frequency), "noise" (white, seeded); waves: sine, square,
 // triangle, saw. The envelope shapes each layer; layers are mixed and clipped to -1..1.
+// A recipe is checked when it is read, and its samples are made the first time they are asked
+// for: the music alone is most of the start's sound work, and nothing plays before a tap.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,10 +28,13 @@ namespace gf {
 class AudioClip {
   public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // Samples that `make` returns when they are first asked for.
+    AudioClip(std::string name, int sampleRate, std::function<std::vector<float>()> make);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const;
+    bool made() const { return !make_; }  // whether the samples exist yet
     float duration() const;
     std::vector<std::int16_t> pcm16() const;  // for back ends that take 16-bit samples
 
@@ -49,7 +56,9 @@ class AudioClip {
   private:
     std::string name_;
     int sampleRate_;
-    std::vector<float> samples_;
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag making_;
+    mutable std::vector<float> samples_;
     std::string source_;
     nlohmann::json recipe_;
 };

@@ -16,10 +16,13 @@
 #include "host/ui/GuiSystem.h"
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/desktop/DesktopRenderService.h"
+#include "platform/desktop/GlShader.h"
+#include "platform/desktop/ImGuiGlRenderer.h"
 #include "platform/desktop/ImGuiImmediateGui.h"
 #include "platform/desktop/OpenAlAudioBackend.h"
 #include "platform/desktop/OverlayRenderer.h"
 #include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/SceneShaders.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/script/ScriptDriver.h"
 
@@ -69,6 +72,10 @@ bool DesktopBackend::initWindow(Host& host, const DesktopOptions& options, std::
     }
     started_ = true;
     host.log().info("desktop: " + window_.glDescription());
+    // The GUI's and the scene's programs build in the driver while the font atlas is made.
+    ImGuiGlRenderer::startShader(window_.dialect());
+    GlShader::start(window_.dialect(), shaders::kLitVertex, shaders::kLitFragment);
+    GlShader::start(window_.dialect(), shaders::kParticleVertex, shaders::kParticleFragment);
     return true;
 }
 
@@ -138,6 +145,7 @@ void DesktopBackend::shutdown() {
         scene_->shutdown();
     }
     imgui_.shutdown();
+    GlShader::dropStarted();
     window_.shutdown();
 }
 

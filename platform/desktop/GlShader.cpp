@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 namespace gf {
 
 namespace {
@@ -25,20 +27,52 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
-GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint compile(GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
-                infoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
+}
+
+// A program on its way: its stages are kept for the message if it does not link.
+struct Building {
+    GlslDialect dialect;
+    std::string vertexBody;
+    std::string fragmentBody;
+    GLuint vs;
+    GLuint fs;
+    GLuint program;
+};
+
+std::vector<Building>& started() {
+    static std::vector<Building> programs;
+    return programs;
+}
+
+Building build(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody) {
+    std::string header = GlShader::versionHeader(dialect);
+    Building b{dialect, std::string(vertexBody), std::string(fragmentBody), 0, 0, 0};
+    b.vs = compile(GL_VERTEX_SHADER, header + b.vertexBody);
+    b.fs = compile(GL_FRAGMENT_SHADER, header + b.fragmentBody);
+    b.program = glCreateProgram();
+    glAttachShader(b.program, b.vs);
+    glAttachShader(b.program, b.fs);
+    glLinkProgram(b.program);
+    return b;
+}
+
+// Why a program did not link: a stage that did not compile, or the link itself.
+std::string linkProblem(GLuint program, GLuint vs, GLuint fs) {
+    for (GLuint shader : {vs, fs}) {
+        GLint ok = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            return (shader == vs ? "vertex shader: " : "fragment shader: ") +
+                   infoLog(shader, false);
+        }
+    }
+    return "link: " + infoLog(program, true);
 }
 
 }  // namespace
@@ -53,29 +87,44 @@ std::string GlShader::versionHeader(GlslDialect dialect) {
     return "#version 330 core\n";
 }
 
+void GlShader::start(GlslDialect dialect, std::string_view vertexBody,
+                     std::string_view fragmentBody) {
+    started().push_back(build(dialect, vertexBody, fragmentBody));
+    glFlush();  // to the driver now, not with the next question
+}
+
+void GlShader::dropStarted() {
+    for (const Building& b : started()) {
+        glDeleteShader(b.vs);
+        glDeleteShader(b.fs);
+        glDeleteProgram(b.program);
+    }
+    started().clear();
+}
+
 bool GlShader::init(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
                     std::string& error) {
     shutdown();
-    std::string header = versionHeader(dialect);
-    GLuint vs = compile(GL_VERTEX_SHADER, header + std::string(vertexBody), error);
-    if (vs == 0) {
-        return false;
+    std::vector<Building>& waiting = started();
+    auto same = [&](const Building& b) {
+        return b.dialect == dialect && b.vertexBody == vertexBody && b.fragmentBody == fragmentBody;
+    };
+    auto it = std::find_if(waiting.begin(), waiting.end(), same);
+    Building b = it != waiting.end() ? *it : build(dialect, vertexBody, fragmentBody);
+    if (it != waiting.end()) {
+        waiting.erase(it);
     }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + std::string(fragmentBody), error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = b.program;
+    // Only the link's status is asked for, and the stages' only when it failed: each question
+    // waits for the driver (in a browser, for the GPU process) to finish all that came before.
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "link: " + infoLog(program_, true);
+        error = linkProblem(program_, b.vs, b.fs);
+    }
+    glDeleteShader(b.vs);
+    glDeleteShader(b.fs);
+    if (ok != GL_TRUE) {
         shutdown();
         return false;
     }

@@ -25,6 +25,13 @@ class GlShader {
     // Compiles and links; on failure returns false with the driver's message in `error`.
     bool init(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
               std::string& error);
+    // Starts building a program that a later init() with the same dialect and bodies takes
+    // over, so that the driver builds it while the start does other work (in a browser the GPU
+    // process builds it beside the page). dropStarted() deletes those never taken; both need the
+    // context current.
+    static void start(GlslDialect dialect, std::string_view vertexBody,
+                      std::string_view fragmentBody);
+    static void dropStarted();
     void shutdown();
 
     void use() const;

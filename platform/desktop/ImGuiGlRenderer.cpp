@@ -43,6 +43,10 @@ constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UN
 
 }  // namespace
 
+void ImGuiGlRenderer::startShader(GlslDialect dialect) {
+    GlShader::start(dialect, kVertex, kFragment);
+}
+
 bool ImGuiGlRenderer::init(GlslDialect dialect, std::string& error) {
     if (!shader_.init(dialect, kVertex, kFragment, error)) {
         return false;

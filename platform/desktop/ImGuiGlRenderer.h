@@ -16,6 +16,8 @@ class ImGuiGlRenderer {
   public:
     // Needs the ImGui context with its fonts added: uploads the font atlas.
     bool init(GlslDialect dialect, std::string& error);
+    // Starts building the GUI's program ahead of init() (GlShader::start).
+    static void startShader(GlslDialect dialect);
     void shutdown();
     void render(const ImDrawData& data);
 

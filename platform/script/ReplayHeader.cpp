@@ -130,10 +130,17 @@ ReplayHeader::Peek ReplayHeader::peekFile(const std::string& path, ReplayHeader&
 std::string ReplayHeader::assetsIdentity(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::vector<fs::path> files;
+    // Each file with its name below the folder. The iterator's paths are the folder's own with
+    // the name after it, so the name is read off lexically; only a linked file has its target's
+    // (resolving every path, a lookup for each folder on the way, slowed the page's start).
+    std::vector<std::pair<fs::path, std::string>> files;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file(ec)) {
-            files.push_back(it->path());
+            std::error_code linkError;
+            const fs::path& path = it->path();
+            fs::path name = it->is_symlink(linkError) ? fs::relative(path, dir, linkError)
+                                                      : path.lexically_relative(dir);
+            files.emplace_back(path, name.generic_string());
         }
     }
     if (files.empty()) {
@@ -142,8 +149,7 @@ std::string ReplayHeader::assetsIdentity(const std::string& dir) {
     std::sort(files.begin(), files.end());
     std::uint64_t h = kFnvOffset;
     std::vector<char> buffer(64 * 1024);
-    for (const fs::path& file : files) {
-        std::string name = fs::relative(file, dir, ec).generic_string();
+    for (const auto& [file, name] : files) {
         fnv(h, name.data(), name.size() + 1);  // with its terminator: "a" + "bc" is not "ab" + "c"
         std::ifstream in(file, std::ios::binary);
         while (in) {

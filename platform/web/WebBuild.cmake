@@ -10,9 +10,12 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${GEARFUSE_WEB_PREFIX})
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/cmake)
 
 # The game throws (JSON, the command line) and catches: emscripten leaves exceptions off unless
-# asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# asked. WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later), not
+# emscripten's JavaScript ones: those route every call that may throw through a JavaScript
+# wrapper, which made the wasm 11 % larger and every such call slower. The libraries of the cache
+# throw nothing and are built without exceptions, which links with either kind.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # emscripten's clang 14 and libc++ 13: coroutines live in <experimental/coroutine>
 # (host/core/CoroutineSupport.h), which clang 14 marks as going away in clang 15; and clang sees
 # private fields kept for later use that g++ does not warn about.

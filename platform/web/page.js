@@ -318,10 +318,29 @@
     if (event.error && Module.gearfuseRecorded) keepCrashReplay();
   });
 
+  // The game's audio context is made while its files download, in a task of its own: making one
+  // waits on the browser's audio service (80 ms and more in headless Chromium), which held up the
+  // start. The game's OpenAL makes its context with `new AudioContext()` once; that call gets
+  // this one. It stays suspended until the player's first touch, as one made by the game would.
+  var gameScript = false;
+  function prepareAudio() {
+    if (gameScript) return;  // too late: the game makes its own
+    var Real = window.AudioContext;
+    var Maker = Real || window.webkitAudioContext;
+    if (!Maker) return;
+    var early;
+    try { early = new Maker(); } catch (e) { return; }
+    window.AudioContext = function () {
+      window.AudioContext = Real;
+      return early;
+    };
+  }
+
   var loaded = false;
   function loadGame() {
     if (loaded) return;
     loaded = true;
+    setTimeout(prepareAudio, 0);
     window.Module = game;
     // Both big files at once (index.html has started them already).
     compiled = download('gearfuse.wasm', 'application/wasm').then(function (response) {
@@ -333,6 +352,7 @@
       return response.arrayBuffer();
     }).then(function (bytes) {
       packageBytes = bytes;
+      gameScript = true;
       var script = document.createElement('script');
       script.src = 'gearfuse.js';
       script.onload = function () { progress('gearfuse.js', sizes['gearfuse.js'] || 0); };

@@ -76,6 +76,53 @@ TEST_P(ShaderDialect, SceneShadersBuildWithTheirVersionLine) {
     }
 }
 
+// Only the link is asked about when all is well, also for a program started ahead; a failure
+// still names the stage that broke.
+TEST_P(ShaderDialect, AProgramThatFailsSaysWhichStageBroke) {
+    const char* vertex =
+        "layout(location = 0) in vec3 aPosition;\nout vec3 vColour;\n"
+        "void main() { vColour = aPosition; gl_Position = vec4(aPosition, 1.0); }\n";
+    const char* fragment =
+        "in vec3 vColour;\nout vec4 colour;\nvoid main() { colour = vec4(vColour, 1.0); }\n";
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* problem;  // the start of the error; null: it builds
+    };
+    const Case cases[] = {
+        {vertex, fragment, nullptr},
+        {"void main() { gl_Position = undefinedThing; }\n", fragment, "vertex shader: "},
+        {vertex, "out vec4 colour;\nvoid main() { colour = 1.0 +; }\n", "fragment shader: "},
+        // Each stage compiles; the two declare one uniform with two types.
+        {"layout(location = 0) in vec3 aPosition;\nuniform float uShared;\n"
+         "void main() { gl_Position = vec4(aPosition * uShared, 1.0); }\n",
+         "uniform vec2 uShared;\nout vec4 colour;\nvoid main() { colour = vec4(uShared, 0.0, 1.0); "
+         "}\n",
+         "link: "},
+    };
+    // Built at once, and started ahead (as the window's start does) and then taken over.
+    for (bool ahead : {false, true}) {
+        for (const Case& c : cases) {
+            if (ahead) {
+                GlShader::start(GetParam().dialect, c.vertex, c.fragment);
+            }
+            GlShader shader;
+            std::string error;
+            bool built = shader.init(GetParam().dialect, c.vertex, c.fragment, error);
+            if (c.problem == nullptr) {
+                EXPECT_TRUE(built) << error;
+            } else {
+                EXPECT_FALSE(built) << c.problem;
+                EXPECT_EQ(error.rfind(c.problem, 0), 0u) << error;
+            }
+            shader.shutdown();
+        }
+    }
+    // One started and never asked for goes with the rest.
+    GlShader::start(GetParam().dialect, vertex, fragment);
+    GlShader::dropStarted();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Contexts, ShaderDialect,
     ::testing::Values(DialectCase{"gl33core", GlslDialect::Core330, SDL_GL_CONTEXT_PROFILE_CORE, 3},

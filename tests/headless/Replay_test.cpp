@@ -4,12 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "DriverFixtures.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Host.h"
 #include "host/prefs/PreferenceStore.h"
+#include "platform/script/ReplayHeader.h"
 #include "platform/script/ReplayRecorder.h"
 #include "platform/script/ScriptDriver.h"
 
@@ -199,6 +204,42 @@ TEST(Replay, DamagedOrMisplacedReplayLinesAreRefused) {
         EXPECT_EQ(run.play(c.script), c.status);
         EXPECT_THAT(run.messages.str(), HasSubstr(c.message));
     }
+}
+
+// The assets' identity names each file by its place below the folder, however the folder is
+// spelled, and changes with any file's name or bytes; a linked file counts as its target.
+TEST(Replay, TheAssetsIdentityFollowsTheFilesNotTheFolderSpelling) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("gearfuse-identity-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "assets" / "scenes");
+    fs::create_directories(root / "other");
+    auto write = [](const fs::path& file, const char* text) { std::ofstream(file) << text; };
+    write(root / "assets" / "run.json", "{}");
+    write(root / "assets" / "scenes" / "01_a.json", "[1]");
+    const std::string dir = (root / "assets").string();
+    const std::string identity = ReplayHeader::assetsIdentity(dir);
+    EXPECT_EQ(identity.size(), 16u);
+    for (const std::string& spelled : {dir + "/", (root / "other" / ".." / "assets").string(),
+                                       (root / "." / "assets" / "").string()}) {
+        EXPECT_EQ(ReplayHeader::assetsIdentity(spelled), identity) << spelled;
+    }
+    fs::rename(root / "assets" / "scenes" / "01_a.json", root / "assets" / "scenes" / "01_b.json");
+    const std::string renamed = ReplayHeader::assetsIdentity(dir);
+    EXPECT_NE(renamed, identity);
+    write(root / "assets" / "scenes" / "01_b.json", "[2]");
+    EXPECT_NE(ReplayHeader::assetsIdentity(dir), renamed);
+    // A link to a file outside the folder is hashed under the target's place, as it always was.
+    write(root / "other" / "x.json", "{}");
+    const std::string before = ReplayHeader::assetsIdentity(dir);
+    fs::create_symlink(root / "other" / "x.json", root / "assets" / "x.json");
+    const std::string linked = ReplayHeader::assetsIdentity(dir);
+    fs::remove(root / "assets" / "x.json");
+    write(root / "assets" / "x.json", "{}");
+    EXPECT_NE(linked, before);
+    EXPECT_NE(linked, ReplayHeader::assetsIdentity(dir));  // a copy has its own name: x.json
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST_F(Audio, RecipesSynthesiseEveryKind) {
         ctx);
     EXPECT_EQ(clip->name(), "chirp");
     EXPECT_EQ(clip->sampleRate(), 8000);
+    EXPECT_FALSE(clip->made());                // checked now, mixed when first asked for
     EXPECT_EQ(clip->samples().size(), 2000u);  // the sweep ends last, at 0.25 s
+    EXPECT_TRUE(clip->made());
     float peak = 0.0f;
     for (float s : clip->samples()) {
         ASSERT_LE(std::abs(s), 1.0f);
