@@ -82,9 +82,12 @@ LEVELS = [
     {"title": "flanks", "price": 50,
      "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (S, 4),
      "enemies": flanks(B, 2, 2.4, x=2.4, gap=1.9)},
-    {"title": "a guard around a striker", "price": 50,
-     "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (B, 3),
-     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.4)},
+    # The first level that asks for a decision: the two strikers of the ring reach whoever
+    # stands in front together, and the merged crusher forms behind the board's brawler. Left
+    # there it loses; carried to the front row it meets the ring one at a time and wins.
+    {"title": "a guard around a brawler", "price": 50,
+     "player": [(B, 4), (R, 7)], "grant": (R, 1),
+     "enemies": guard(B, [S, R, S, R, S], 4.6, radius=2.4)},
     {"title": "two wedges", "price": 60,
      "player": [(R, 1), (B, 0), (B, 2)], "grant": (B, 3),
      "enemies": [(R, -1.8, 2.3), (B, -2.6, 3.9), (B, -1.0, 3.9),
