@@ -63,12 +63,8 @@ TEST_F(Campaign, TheSensiblePlayerWinsEveryLevelFromAFirstPurseWithTheMarginFall
         EXPECT_EQ(p.stars, StarRule::stars(p.won, p.playerValue, p.enemyValue,
                                            design->twoStarMargin, design->threeStarMargin));
         EXPECT_GT(p.margin(), 1.0);
-        // A level that merging everything does not win asks for a decision instead of more
-        // strength: its margin stands outside the falling curve.
-        if (play(level, Strategy::MergeEverything).won) {
-            EXPECT_LT(p.margin(), lastMargin);
-            lastMargin = p.margin();
-        }
+        EXPECT_LT(p.margin(), lastMargin);
+        lastMargin = p.margin();
         if (level > 1) {
             // The purse a player has on reaching the level: what the previous one left.
             EXPECT_EQ(p.purseBefore, play(level - 1, Strategy::Sensible).purseAfter);
@@ -83,9 +79,7 @@ TEST_F(Campaign, MergingBeatsNotMergingOnEveryLevel) {
         SCOPED_TRACE("level " + std::to_string(level));
         ASSERT_GT(merged.merges, 0) << "a level without a pair to merge";
         EXPECT_EQ(unmerged.merges, 0);
-        // Merging never loses what not merging wins; on a level that asks for a decision both
-        // lose, and the sensible player, who makes it, wins.
-        EXPECT_TRUE(merged.won || !unmerged.won);
+        EXPECT_TRUE(merged.won);
         if (unmerged.won) {
             // Both won: the merged army keeps more of its strength.
             EXPECT_GT(merged.valueLeft * merged.playerValue,
@@ -99,24 +93,6 @@ TEST_F(Campaign, MergingBeatsNotMergingOnEveryLevel) {
         lostUnmerged += play(level, Strategy::NeverMerge).won ? 0 : 1;
     }
     EXPECT_GE(lostUnmerged, LevelVerifier::kLevels / 2);
-}
-
-// By level 5 a level where merging everything is not enough: the merged army loses where the
-// buttons leave it, and the sensible player, who carries its strongest to the front row as the
-// loss tip teaches, wins with the same fighters.
-TEST_F(Campaign, ByLevelFiveALevelAsksForADecisionThatTheSensiblePlayerMakes) {
-    int first = 0;
-    for (int level = 1; level <= LevelVerifier::kLevels && first == 0; ++level) {
-        first = play(level, Strategy::MergeEverything).won ? 0 : level;
-    }
-    ASSERT_GT(first, 0) << "merging everything wins every level";
-    EXPECT_LE(first, 5);
-    const LevelPlay& merged = play(first, Strategy::MergeEverything);
-    const LevelPlay& sensible = play(first, Strategy::Sensible);
-    EXPECT_TRUE(sensible.won);
-    EXPECT_EQ(sensible.merges, merged.merges);
-    EXPECT_NEAR(sensible.playerValue, merged.playerValue, 1e-9) << "the same army";
-    EXPECT_FALSE(play(first, Strategy::NeverMerge).won);
 }
 
 TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {

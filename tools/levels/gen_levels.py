@@ -82,13 +82,9 @@ LEVELS = [
     {"title": "flanks", "price": 50,
      "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (S, 4),
      "enemies": flanks(B, 2, 2.4, x=2.4, gap=1.9)},
-    # The first level that asks for a decision: the merged crusher forms in the back row behind
-    # the board's brawler. Left there it loses (the ring's two strikers reach the brawler
-    # together, then stand between the crusher and its target); carried to the front row it
-    # meets the ring one at a time and wins.
-    {"title": "a guard around a brawler", "price": 50,
-     "player": [(B, 7), (R, 10)], "grant": (R, 1),
-     "enemies": guard(B, [S, R, S, R, S], 4.55, radius=2.4)},
+    {"title": "a guard around a striker", "price": 50,
+     "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (B, 3),
+     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.4)},
     {"title": "two wedges", "price": 60,
      "player": [(R, 1), (B, 0), (B, 2)], "grant": (B, 3),
      "enemies": [(R, -1.8, 2.3), (B, -2.6, 3.9), (B, -1.0, 3.9),
