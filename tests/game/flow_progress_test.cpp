@@ -354,11 +354,12 @@ TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
     EXPECT_TRUE(whereIs("LoseRestartButton").has_value());
 }
 
-// Level 6 with everything merged and placed, its crusher in the back row: lost, and the panel
-// names where the crusher should have stood (nothing is left to merge, add or buy).
+// Level 8 with a crusher, a striker and a brawler placed and nothing left to merge, add or buy,
+// its crusher in the back row: lost, and the panel names the one decision left, where the
+// crusher stood.
 TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind) {
     std::string error;
-    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 6, error);
+    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 8, error);
     ASSERT_TRUE(level) << error;
     const auto tileAt = [&](float x, float z) {
         for (std::size_t t = 0; t < level->tiles.size(); ++t) {
@@ -370,10 +371,10 @@ TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind)
         return 0;
     };
     Army army;
-    army.fighters = {{3, tileAt(0.0f, -4.2f)},    // Crusher, back middle
-                     {2, tileAt(-1.2f, -4.2f)},   // Striker, back left
-                     {1, tileAt(-1.2f, -0.6f)}};  // Brawler, front left
-    ASSERT_TRUE(loadSceneJson(ArmyBattle::scene(*level, army), 6));
+    army.fighters = {{3, tileAt(0.0f, -4.2f)},   // Crusher, back middle
+                     {2, tileAt(1.2f, -1.8f)},   // Striker, second row right
+                     {1, tileAt(0.0f, -0.6f)}};  // Brawler, front middle
+    ASSERT_TRUE(loadSceneJson(ArmyBattle::scene(*level, army), 8));
     frames(2);
     tap("AttackButton");
     for (int i = 0; i < 60 * 120 && !shown("LosePanel"); ++i) {

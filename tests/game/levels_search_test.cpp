@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/levels/ArmyBattle.h"
 #include "tools/levels/BoardPlans.h"
@@ -98,6 +99,35 @@ TEST(LevelSearchPlans, MergeOrdersEndInEveryBoardTheButtonsAndDragsCanMake) {
     d.tiles.push_back({2, 0});
     EXPECT_EQ(BoardPlans::mergeOrders(d, 1, 3, complete).size(), 3u);
     EXPECT_FALSE(complete);
+}
+
+// The sensible player's last move, what the loss tip teaches: when no fighter of the strongest
+// kind stands in the front row, the frontmost of them goes to the free front-row tile nearest it.
+TEST(LevelSearchPlans, TheSensibleOrderPutsItsStrongestInTheFrontRow) {
+    LevelDesign d;
+    // Child order: the back row (z -1) left to right, then the front row (z 0).
+    d.tiles = {{0, -1}, {1, -1}, {2, -1}, {0, 0}, {1, 0}, {2, 0}};
+    d.ladder = {"s", "b", "r", "c"};
+    d.kindNames = {"Scout", "Brawler", "Striker", "Crusher"};
+    d.grantedRung = 0;
+    struct Case {
+        const char* what;
+        std::vector<LevelDesign::Placed> board;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"two scouts merged in the back row: the brawler goes straight forward",
+         {{0, 1}, {0, 2}},
+         "Be"},
+        {"already in the front row: nothing moves", {{1, 3}, {0, 0}}, "BdAa"},
+        {"the nearest free front tile, the left one on a tie", {{1, 1}, {0, 4}}, "BdAe"},
+        {"a full front row: nothing moves", {{3, 1}, {0, 3}, {1, 4}, {2, 5}}, "DbAdBeCf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.board = c.board;
+        EXPECT_EQ(BoardPlans::sensible(d, 0).key(), c.key);
+    }
 }
 
 TEST(LevelSearchPlans, PursesBuyAtARisingPrice) {

@@ -2,6 +2,7 @@
 #include "tools/levels/BoardPlans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <unordered_set>
 
@@ -173,6 +174,52 @@ bool mergeWeakest(const LevelDesign& level, Army& army) {
     return false;
 }
 
+// The frontmost of the strongest kind carried to the free front-row tile nearest it, when none
+// of that kind stands in the front row: what the loss tip teaches, since the strongest then
+// meets the enemies first and one at a time. False when nothing moves.
+bool strongestToFront(const LevelDesign& level, Army& army) {
+    if (army.fighters.empty()) {
+        return false;
+    }
+    float front = -1e9f;
+    for (const auto& t : level.tiles) {
+        front = std::max(front, t.z);
+    }
+    const auto tileOf = [&](int tile) { return level.tiles[static_cast<std::size_t>(tile)]; };
+    int top = 0;
+    for (const auto& f : army.fighters) {
+        top = std::max(top, f.rung);
+    }
+    LevelDesign::Placed* pick = nullptr;
+    for (auto& f : army.fighters) {
+        if (f.rung != top) {
+            continue;
+        }
+        if (tileOf(f.tile).z >= front) {
+            return false;
+        }
+        if (pick == nullptr || tileOf(f.tile).z > tileOf(pick->tile).z ||
+            (tileOf(f.tile).z == tileOf(pick->tile).z && f.tile < pick->tile)) {
+            pick = &f;
+        }
+    }
+    int to = -1;
+    for (int t = 0; t < static_cast<int>(level.tiles.size()); ++t) {
+        if (tileOf(t).z < front || !army.tileFree(t)) {
+            continue;
+        }
+        const float x = tileOf(pick->tile).x;
+        if (to < 0 || std::abs(tileOf(t).x - x) < std::abs(tileOf(to).x - x)) {
+            to = t;
+        }
+    }
+    if (to < 0) {
+        return false;
+    }
+    pick->tile = to;
+    return true;
+}
+
 }  // namespace
 
 std::vector<Army> BoardPlans::mergeOrders(const LevelDesign& level, int toPlace, std::size_t most,
@@ -201,6 +248,7 @@ Army BoardPlans::sensible(const LevelDesign& level, int toPlace) {
     }
     while (mergeWeakest(level, army)) {
     }
+    strongestToFront(level, army);
     return army;
 }
 

@@ -33,7 +33,8 @@ class BoardPlans {
                                          bool& complete);
     // The sensible order: place while a tile is free (merging the weakest pair when the board is
     // full), then merge the weakest pair, the back one carried onto the front one, until none
-    // is left.
+    // is left; then, when no fighter of the strongest kind stands in the front row, the
+    // frontmost of them is dragged to the free front-row tile nearest it.
     static Army sensible(const LevelDesign& level, int toPlace);
     // The same fighters, strongest first, on tiles drawn at random by `seed`.
     static Army scattered(const Army& army, int tiles, unsigned seed);

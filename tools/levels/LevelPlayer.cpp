@@ -3,6 +3,7 @@
 #include "tools/levels/LevelPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/CombatValue.h"
 #include "battle/Robot_Bots.h"
@@ -160,6 +161,51 @@ bool LevelPlayer::mergeLowestPair() {
     return false;
 }
 
+// The loss tip's lesson before the attack: when no fighter of the strongest kind stands in the
+// front row, the frontmost of them is carried to the free front-row tile nearest it (the one
+// farther left on a tie), the way BoardPlans::sensible moves it.
+bool LevelPlayer::strongestToFront() {
+    const std::vector<Entity*> all = tiles();
+    float front = -1e9f;
+    for (const Entity* t : all) {
+        front = std::max(front, t->position().z);
+    }
+    double top = -1;
+    for (Entity* t : all) {
+        if (Entity* f = occupant(*t)) {
+            top = std::max(top, valueOf(*f));
+        }
+    }
+    Entity* pick = nullptr;
+    for (Entity* t : all) {
+        Entity* f = occupant(*t);
+        if (f == nullptr || valueOf(*f) < top) {
+            continue;
+        }
+        if (t->position().z >= front) {
+            return false;
+        }
+        if (pick == nullptr || t->position().z > pick->position().z) {
+            pick = f;
+        }
+    }
+    Entity* to = nullptr;
+    for (Entity* t : all) {
+        if (pick == nullptr || t->position().z < front || occupant(*t) != nullptr) {
+            continue;
+        }
+        const float x = pick->position().x;
+        if (to == nullptr || std::abs(t->position().x - x) < std::abs(to->position().x - x)) {
+            to = t;
+        }
+    }
+    if (to == nullptr) {
+        return false;
+    }
+    drag(*pick, to->position());
+    return occupant(*to) == pick;
+}
+
 void LevelPlayer::build() {
     play_.granted = describe(true) + "; price " + std::to_string(ui_->Total);
     for (int step = 0; step < kBuildSteps; ++step) {
@@ -172,6 +218,9 @@ void LevelPlayer::build() {
         if (play_.strategy == Strategy::NeverMerge || !mergeLowestPair()) {
             break;
         }
+    }
+    if (play_.strategy == Strategy::Sensible) {
+        strongestToFront();
     }
 }
 

@@ -39,6 +39,7 @@ class LevelPlayer {
     bool freeTile() const;
     bool placeOrBuy();
     bool mergeLowestPair();
+    bool strongestToFront();
     // Drags `fighter` with the pointer to the spot `target`; true once it was let go there.
     void drag(Entity& fighter, Vec3 target);
     Vec2 screen(Vec3 world) const;

@@ -13,7 +13,8 @@ class Host;
 struct HostConfig;
 
 enum class Strategy {
-    Sensible,         // places and buys first, merges when the board is full and at the end
+    Sensible,         // places and buys first, merges when the board is full and at the end,
+                      // then puts its strongest in the front row if none of that kind is there
     NeverMerge,       // places and buys while tiles are free, never merges
     MergeEverything,  // places and buys, merges a pair as soon as there is one
 };

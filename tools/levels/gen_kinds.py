@@ -113,7 +113,7 @@ KINDS = [
 ]
 
 # The weight that pushes a walker off its neighbours: see docs/NAVIGATION.md for the choice.
-SEPARATION = 0.75
+SEPARATION = 2.5
 
 SIDES = {
     "player": {"tag": "playerdino", "metal": "materials/player_metal.json",

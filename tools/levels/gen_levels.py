@@ -84,7 +84,7 @@ LEVELS = [
      "enemies": flanks(B, 2, 2.4, x=2.4, gap=1.9)},
     {"title": "a guard around a striker", "price": 50,
      "player": [(B, 0), (B, 1), (B, 2), (S, 4)], "grant": (B, 3),
-     "enemies": guard(R, [S, S, B, S, S], 4.6, radius=2.4)},
+     "enemies": guard(R, [S, S, B, S, S], 4.4, radius=2.3)},
     {"title": "two wedges", "price": 60,
      "player": [(R, 1), (B, 0), (B, 2)], "grant": (B, 3),
      "enemies": [(R, -1.8, 2.3), (B, -2.6, 3.9), (B, -1.0, 3.9),
