@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "TestPaths.h"
 #include "battle/CombatValue.h"
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
@@ -358,7 +359,7 @@ TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
 // names where the crusher should have stood (nothing is left to merge, add or buy).
 TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind) {
     std::string error;
-    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 6, error);
+    const auto level = LevelDesign::load(sourceDir() + "/assets", 6, error);
     ASSERT_TRUE(level) << error;
     const auto tileAt = [&](float x, float z) {
         for (std::size_t t = 0; t < level->tiles.size(); ++t) {

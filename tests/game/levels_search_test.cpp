@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "TestPaths.h"
 #include "tools/levels/ArmyBattle.h"
 #include "tools/levels/BoardPlans.h"
 #include "tools/levels/LevelSearch.h"
@@ -16,7 +17,7 @@
 namespace gf::test {
 namespace {
 
-const std::string kAssets = GEARFUSE_SOURCE_DIR "/assets";
+const std::string kAssets = sourceDir() + "/assets";
 
 // Two processes: the CI machine's two cores.
 TEST(LevelSearchSample, FindsNoMonotonicityOrStarFault) {
