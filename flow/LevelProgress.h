@@ -12,6 +12,9 @@ class PreferenceStore;
 class LevelProgress {
   public:
     static constexpr int kLevels = 14;
+    // The levels' scenes: kFirstLevel up to, not including, kLevelsEnd.
+    static constexpr int kFirstLevel = 1;
+    static constexpr int kLevelsEnd = kFirstLevel + kLevels;
     static constexpr int kMostStars = 3;
     // The ladder index + 1 of the strongest kind on the board at any attack (1 = the weakest).
     static constexpr const char* kBestKindKey = "bestkind";

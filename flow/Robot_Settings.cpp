@@ -19,8 +19,6 @@ namespace gf {
 
 namespace {
 
-constexpr int kMenuScene = 0;
-
 void setButtonLabel(const Ref<Entity>& e, const std::string& label) {
     if (Entity* entity = e.get()) {
         if (auto* button = entity->getComponent<Button>()) {
@@ -120,7 +118,7 @@ void Robot_Settings::flip(const char* key) {
 
 void Robot_Settings::BackToMenu() {
     SoundCue::Play("click");
-    leaveTo(kMenuScene);
+    leaveTo(Robot_UiManager::kMenuScene);
 }
 
 void Robot_Settings::SaveReplay() {
@@ -151,7 +149,7 @@ void Robot_Settings::ConfirmReset() {
     SoundCue::Play("click");
     resetProgress(host());
     // The menu reads the stored level on its first frame, so it starts over from there.
-    leaveTo(kMenuScene);
+    leaveTo(Robot_UiManager::kMenuScene);
 }
 
 void Robot_Settings::resetProgress(Host& host) {

@@ -37,15 +37,11 @@ Robot_UiManager::Restarted Robot_UiManager::restarted_;
 
 namespace {
 
-// Scenes 1..14 are the levels; anything else (a damaged store, the step after 14) is redrawn.
-constexpr int kFirstLevel = 1;
-constexpr int kLevelsEnd = 15;  // exclusive
 constexpr int kPriceStep = 100;
 constexpr float kCountUpSeconds = 0.8f;
 constexpr float kStarSeconds = 0.3f;  // between two stars lighting up on the win panel
 // Each star's chime: shorter than the time between two stars, so none cuts the last one off.
 constexpr const char* kStarSound = "star";
-constexpr int kMenuScene = 0;
 
 constexpr const char* kNoAdNotice = "No ad available right now";
 
@@ -120,9 +116,10 @@ void Robot_UiManager::onStart() {
     level = prefs.getInt("level", 1);
     levelnum = prefs.getInt("levelnum", 1);
     const int scene = host().activeSceneIndex();
-    replay_ = LevelProgress::replayLevel(prefs) == scene && scene >= kFirstLevel;
+    replay_ = LevelProgress::replayLevel(prefs) == scene && scene >= LevelProgress::kFirstLevel;
     const Restarted again = std::exchange(restarted_, Restarted{});
-    const bool restartedAfterWin = !replay_ && again.scene == scene && scene >= kFirstLevel;
+    const bool restartedAfterWin =
+        !replay_ && again.scene == scene && scene >= LevelProgress::kFirstLevel;
     counts_ = !replay_ && !restartedAfterWin;
     // The title names the level being played: a replay from the map plays a level of the first
     // fourteen, whose number is its scene; a restart after a win keeps the number it was won as.
@@ -310,7 +307,8 @@ void Robot_UiManager::Robotnextlevel() {
     PreferenceBatch save(host().prefs());
     if (counts_ && !counted_) {
         countLevel();
-    } else if (!counts_ && (level >= kLevelsEnd || level < kFirstLevel)) {
+    } else if (!counts_ &&
+               (level >= LevelProgress::kLevelsEnd || level < LevelProgress::kFirstLevel)) {
         level = EndlessDraw::levelFor(host(), levelnum);
         host().prefs().setInt("level", level);
     }
@@ -323,7 +321,7 @@ void Robot_UiManager::countLevel() {
     level = addSaturated(level, 1);
     levelnum = addSaturated(levelnum, 1);
     host().prefs().setInt("levelnum", levelnum);
-    if (level >= kLevelsEnd || level < kFirstLevel) {
+    if (level >= LevelProgress::kLevelsEnd || level < LevelProgress::kFirstLevel) {
         level = EndlessDraw::levelFor(host(), levelnum);
     }
     host().prefs().setInt("level", level);

@@ -81,6 +81,9 @@ class Robot_UiManager : public Component {
     void RobotbonusReward();
     void RobotDinoAdd();
 
+    // The menu's scene, the first of the game's scenes: where leaving a level or the settings goes.
+    static constexpr int kMenuScene = 0;
+
     // A win pays this flat; a claimed bonus makes it this times `Multiply`.
     static constexpr int kWinReward = 50;
 

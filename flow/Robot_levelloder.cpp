@@ -15,8 +15,6 @@ namespace gf {
 
 namespace {
 
-constexpr int kFirstLevel = 1;
-constexpr int kLevelsEnd = 15;  // exclusive
 constexpr float kLoadingSeconds = 2.5f;
 
 }  // namespace
@@ -44,7 +42,7 @@ void Robot_levelloder::RobotGameplay() {
 }
 
 void Robot_levelloder::RobotReplay(int scene) {
-    if (scene < kFirstLevel || scene >= kLevelsEnd) {
+    if (scene < LevelProgress::kFirstLevel || scene >= LevelProgress::kLevelsEnd) {
         return;
     }
     replay_ = scene;
@@ -76,7 +74,7 @@ void Robot_levelloder::requestLevel() {
         prefs.deleteKey(LevelProgress::kReplayKey);  // a stale mark from a replay left early
     }
     // Below 1 would be the menu or no scene at all: a damaged store gets a fresh draw too.
-    if (level >= kLevelsEnd || level < kFirstLevel) {
+    if (level >= LevelProgress::kLevelsEnd || level < LevelProgress::kFirstLevel) {
         level = EndlessDraw::levelFor(host(), prefs.getInt("levelnum", 1));
     }
     host().requestSceneLoad(level);

@@ -23,14 +23,14 @@ namespace gf {
 
 namespace {
 
-struct ShapeKey {
+struct Shape2DKey {
     Collider2DShape kind = Collider2DShape::Box;
     Vec2 size{0.0f};  // box: half extents; circle: (radius, 0)
     Vec2 offset{0.0f};
-    bool operator==(const ShapeKey&) const = default;
+    bool operator==(const Shape2DKey&) const = default;
 };
 
-float positive(float v) {
+float positiveSize(float v) {
     return std::isfinite(v) ? std::max(std::abs(v), 1e-4f) : 1e-4f;
 }
 bool finite(Vec2 v) {
@@ -41,16 +41,16 @@ float angleAboutZ(Quat q) {
     return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
 }
 
-ShapeKey keyFor(const Collider2D& c, Vec2 scale) {
-    ShapeKey k;
+Shape2DKey keyFor(const Collider2D& c, Vec2 scale) {
+    Shape2DKey k;
     k.kind = c.shape();
     k.offset = finite(c.offset) ? c.offset * scale : Vec2(0.0f);
     if (k.kind == Collider2DShape::Box) {
         Vec2 s = static_cast<const BoxCollider2D&>(c).size * scale * 0.5f;
-        k.size = Vec2(positive(s.x), positive(s.y));
+        k.size = Vec2(positiveSize(s.x), positiveSize(s.y));
     } else {
         float r = static_cast<const CircleCollider2D&>(c).radius * std::max(scale.x, scale.y);
-        k.size = Vec2(positive(r), 0.0f);
+        k.size = Vec2(positiveSize(r), 0.0f);
     }
     return k;
 }
@@ -62,7 +62,7 @@ struct Physics2DWorld::Impl : b2ContactListener {
         Ref<Collider2D> collider;
         b2Body* body = nullptr;
         b2Fixture* fixture = nullptr;
-        ShapeKey key;
+        Shape2DKey key;
         bool hasKey = false;
         std::uint64_t seen = 0;
     };
@@ -113,7 +113,7 @@ struct Physics2DWorld::Impl : b2ContactListener {
         return *slot;
     }
 
-    void reshape(Body& b, const ShapeKey& key) {
+    void reshape(Body& b, const Shape2DKey& key) {
         if (b.fixture != nullptr) {
             b.body->DestroyFixture(b.fixture);
             b.fixture = nullptr;
@@ -200,7 +200,7 @@ void Physics2DWorld::sync() {
             // scaled to the screen; the collider must cover the rectangle the player sees.
             scale *= Canvas::scaleOf(c->entity());
         }
-        ShapeKey key = keyFor(*c, scale);
+        Shape2DKey key = keyFor(*c, scale);
         if (!b.hasKey || !(key == b.key)) {
             im.reshape(b, key);
         }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TestPaths.h"
 #include "platform/adsim/AdSimDriverSupport.h"
 #include "platform/adsim/AdSimulator.h"
 
@@ -67,7 +68,7 @@ Outcome gearfuse(const std::string& flags, const std::string& script) {
     fs::path dir = fs::temp_directory_path() / ("gearfuse_ads_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "script.jsonl") << script;
-    std::string cmd = std::string("cd " GEARFUSE_SOURCE_DIR " && " GEARFUSE_BINARY
+    std::string cmd = std::string("cd " + gf::test::sourceDir() + " && " + gf::test::gameBinary() +
                                   " --headless --prefs :memory: --assets tests/adsim/fixtures ") +
                       flags + " --script " + (dir / "script.jsonl").string() + " >" +
                       (dir / "out").string() + " 2>" + (dir / "err").string();

@@ -1,6 +1,7 @@
 // Test helpers: the gearfuse process on an X server of its own, its output, and looking at PNG
 // pixels.
 #include "DesktopRun.h"
+#include "TestPaths.h"
 #include "XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,12 @@ RunResult runGame(const std::string& args, bool underXvfb, const std::string& pr
         }
         display = "DISPLAY=" + server->display();
     }
-    std::string command = "cd '" GEARFUSE_SOURCE_DIR
+    std::string command = "cd '" + gf::test::sourceDir() +
                           "' && ALSOFT_DRIVERS=null "
                           "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 timeout 800 env "
                           "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
-                          display + " " + env + " '" GEARFUSE_BINARY "' --prefs '" + prefs + "' " +
-                          args + " >'" + base + ".out' 2>'" + base + ".err'";
+                          display + " " + env + " '" + gf::test::gameBinary() + "' --prefs '" +
+                          prefs + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -177,7 +178,7 @@ int distinctColours(const RgbaImage& image) {
 }
 
 Color materialColour(const std::string& relativePath) {
-    std::ifstream in(std::string(GEARFUSE_SOURCE_DIR) + "/" + relativePath);
+    std::ifstream in(gf::test::sourceDir() + "/" + relativePath);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded()) {
         ADD_FAILURE() << "cannot read " << relativePath;

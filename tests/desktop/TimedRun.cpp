@@ -1,6 +1,7 @@
 // Runs the game with its output read line by line as it comes, in order and with each line's
 // arrival time; and the small script builder and sox reader that the window tests share.
 #include "TimedRun.h"
+#include "TestPaths.h"
 #include "XvfbServer.h"
 
 #include <sys/wait.h>
@@ -51,10 +52,9 @@ TimedRun runTimed(const std::string& env, const std::string& args) {
         return run;
     }
     std::string command =
-        "cd '" GEARFUSE_SOURCE_DIR "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + env +
-        " DISPLAY=" + server.display() +
-        " ASAN_OPTIONS=detect_leaks=0 timeout 800 '" GEARFUSE_BINARY "' --prefs :memory: " + args +
-        " 2>&1";
+        "cd '" + gf::test::sourceDir() + "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + env +
+        " DISPLAY=" + server.display() + " ASAN_OPTIONS=detect_leaks=0 timeout 800 '" +
+        gf::test::gameBinary() + "' --prefs :memory: " + args + " 2>&1";
     auto start = std::chrono::steady_clock::now();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {

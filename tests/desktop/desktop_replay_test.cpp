@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "DesktopRun.h"
+#include "TestPaths.h"
 #include "XvfbServer.h"
 
 namespace gf::desktoptest {
@@ -54,7 +55,7 @@ class ReplayWindow : public ::testing::Test {
         }
         dir_ = scratchDir("replay");
         std::string script =
-            readFile(GEARFUSE_SOURCE_DIR "/tests/desktop/fixtures/replay_game.jsonl");
+            readFile(gf::test::sourceDir() + "/tests/desktop/fixtures/replay_game.jsonl");
         script = std::regex_replace(script, std::regex("REPLAY_DIR"), dir_);
         writeFile(dir_ + "/game.jsonl", script);
         fs::create_directories(dir_ + "/save");
@@ -221,8 +222,8 @@ TEST(ReplayCrash, AWindowThatCrashesLeavesItsReplayBesideTheSaveFile) {
         ::dup2(e, 2);
         std::string prefs = dir + "/prefs.json";
         std::string script = dir + "/script.jsonl";
-        ::execl(GEARFUSE_BINARY, GEARFUSE_BINARY, "--prefs", prefs.c_str(), "--script",
-                script.c_str(), static_cast<char*>(nullptr));
+        ::execl(gf::test::gameBinary().c_str(), gf::test::gameBinary().c_str(), "--prefs",
+                prefs.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // The probe is printed once the frames after the tap have run: they are in the recording.

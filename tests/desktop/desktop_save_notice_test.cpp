@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "DesktopRun.h"
+#include "TestPaths.h"
 
 namespace gf::desktoptest {
 namespace {
@@ -70,7 +71,7 @@ TEST(SaveNoticeWindow, TroubleWithTheSaveIsShownAndEndsTheRunWithItsStatus) {
         std::string env = "GEARFUSE_FAULT_PATH=" + prefs + " GEARFUSE_FAULT_AT=" + c.at +
                           " GEARFUSE_FAULT_ERRNO=" + std::to_string(c.error) +
                           (c.times >= 0 ? " GEARFUSE_FAULT_TIMES=" + std::to_string(c.times) : "") +
-                          " LD_PRELOAD=" GEARFUSE_IO_FAULTS;
+                          " LD_PRELOAD=" + gf::test::ioFaultsLibrary();
         int held = -1;
         if (*c.at == '\0') {
             env.clear();

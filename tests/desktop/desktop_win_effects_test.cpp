@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "DesktopRun.h"
+#include "TestPaths.h"
 #include "TimedRun.h"
 
 namespace gf::desktoptest {
@@ -36,7 +37,7 @@ Patch patchNear(const RgbaImage& image, Vec2 at, int r, Color c, float tolerance
 }
 
 Color burstColour() {
-    std::ifstream in(GEARFUSE_SOURCE_DIR "/assets/templates/particle_burst.json");
+    std::ifstream in(gf::test::sourceDir() + "/assets/templates/particle_burst.json");
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     for (const auto& c : j.value("components", nlohmann::json::array())) {
         if (c.value("type", "") == "ParticleSystem") {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DesktopRun.h"
+#include "TestPaths.h"
 
 namespace gf::desktoptest {
 namespace {
@@ -23,7 +24,7 @@ class ShowcaseWindow : public ::testing::Test {
         }
         dir_ = scratchDir("showcase");
         std::filesystem::create_directories(dir_ + "/assets/scenes");
-        std::filesystem::copy_file(GEARFUSE_FIXTURES "/showcase.json",
+        std::filesystem::copy_file(gf::test::fixturesDir() + "/showcase.json",
                                    dir_ + "/assets/scenes/00_showcase.json",
                                    std::filesystem::copy_options::overwrite_existing);
         writeFile(dir_ + "/script.jsonl",
@@ -123,7 +124,7 @@ TEST(DesktopKeys, EscapeQuitsAtOnce) {
     std::string dir = scratchDir("escape");
     std::string shot = dir + "/never.png";
     std::filesystem::create_directories(dir + "/assets/scenes");
-    std::filesystem::copy_file(GEARFUSE_FIXTURES "/showcase.json",
+    std::filesystem::copy_file(gf::test::fixturesDir() + "/showcase.json",
                                dir + "/assets/scenes/00_showcase.json",
                                std::filesystem::copy_options::overwrite_existing);
     writeFile(dir + "/script.jsonl",
@@ -146,7 +147,7 @@ TEST(DesktopProfile, AScriptedRunReportsItsFramesOrIsRefused) {
     }
     std::string dir = scratchDir("profile");
     std::filesystem::create_directories(dir + "/assets/scenes");
-    std::filesystem::copy_file(GEARFUSE_FIXTURES "/showcase.json",
+    std::filesystem::copy_file(gf::test::fixturesDir() + "/showcase.json",
                                dir + "/assets/scenes/00_showcase.json",
                                std::filesystem::copy_options::overwrite_existing);
     struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "tools/fuzz/FuzzTargets.h"
 
 namespace {
@@ -21,7 +22,7 @@ using Target = void (*)(const std::uint8_t*, std::size_t);
 std::vector<fs::path> inputs(const std::vector<std::string>& folders) {
     std::vector<fs::path> out;
     for (const auto& folder : folders) {
-        fs::path dir = fs::path(GEARFUSE_SOURCE_DIR) / folder;
+        fs::path dir = fs::path(gf::test::sourceDir()) / folder;
         if (!fs::is_directory(dir)) {
             continue;
         }

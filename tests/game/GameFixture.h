@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "ads/AdsTypes.h"
 #include "battle/BattleTypes.h"
 #include "board/BoardEvents.h"
@@ -29,7 +30,7 @@ namespace gf::test {
 
 inline HostConfig gameHostConfig() {
     HostConfig config;
-    config.assetsDir = GEARFUSE_SOURCE_DIR "/assets";
+    config.assetsDir = sourceDir() + "/assets";
     config.prefsPath = "";  // in memory
     config.logToStderr = false;
     return config;

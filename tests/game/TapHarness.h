@@ -51,6 +51,19 @@ struct DrawnButton {
     float labelPixels = 0.0f;
 };
 
+// Whether two drawn rectangles share more than `slack` pixels each way (edges that touch do not).
+inline bool overlap(const Rect& a, const Rect& b, float slack = 0.0f) {
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width &&
+           a.y + slack < b.y + b.height && b.y + slack < a.y + a.height;
+}
+
+// Whether a rectangle lies whole on the screen, half a pixel of rounding allowed.
+inline bool onScreen(const Rect& r, Vec2 screen) {
+    constexpr float slack = 0.5f;
+    return r.x >= -slack && r.y >= -slack && r.x + r.width <= screen.x + slack &&
+           r.y + r.height <= screen.y + slack;
+}
+
 // A text label as drawn now, with its size in screen pixels.
 struct DrawnText {
     const Entity* entity = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "TestPaths.h"
 #include "battle/CombatValue.h"
 #include "flow/LevelProgress.h"
 #include "flow/LoseTip.h"
@@ -359,7 +360,7 @@ TEST_F(ProgressTest, TheLosePanelNamesTheGapAtTheAttackAndTheMoveLeft) {
 // crusher stood.
 TEST_F(ProgressTest, TheLosePanelNamesTheFrontRowForAStrongestFighterLeftBehind) {
     std::string error;
-    const auto level = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", 8, error);
+    const auto level = LevelDesign::load(sourceDir() + "/assets", 8, error);
     ASSERT_TRUE(level) << error;
     const auto tileAt = [&](float x, float z) {
         for (std::size_t t = 0; t < level->tiles.size(); ++t) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TestPaths.h"
 #include "app/AppOptions.h"
 #include "app/Launcher.h"
 #include "host/builtins/Builtins.h"
@@ -170,7 +171,7 @@ class SaveKill : public ::testing::Test {
 };
 
 TEST_F(SaveKill, FullRunLeavesOnlyStatesTheRunReaches) {
-    everyStopLeavesAReachableState("", slurp(GEARFUSE_SOURCE_DIR "/tests/e2e/full_run.jsonl"), 0);
+    everyStopLeavesAReachableState("", slurp(sourceDir() + "/tests/e2e/full_run.jsonl"), 0);
 }
 
 TEST_F(SaveKill, ResetLeavesAllOfTheProgressOrNone) {

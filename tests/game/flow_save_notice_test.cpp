@@ -15,11 +15,6 @@
 namespace gf::test {
 namespace {
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 // A save file whose lock another game holds, as a second copy of the game finds it.
 class HeldSave {
   public:

@@ -13,6 +13,7 @@
 
 #include "BattleScene.h"
 #include "GameFixture.h"
+#include "TestPaths.h"
 #include "battle/Robot_BotsManager.h"
 #include "battle/StarRule.h"
 #include "flow/LevelProgress.h"
@@ -26,8 +27,7 @@ namespace {
 class Campaign : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        plays_ =
-            new std::vector<LevelPlay>(LevelVerifier(GEARFUSE_SOURCE_DIR "/assets").campaign());
+        plays_ = new std::vector<LevelPlay>(LevelVerifier(sourceDir() + "/assets").campaign());
     }
     static void TearDownTestSuite() {
         delete plays_;
@@ -58,7 +58,7 @@ TEST_F(Campaign, TheSensiblePlayerWinsEveryLevelFromAFirstPurseWithTheMarginFall
         EXPECT_GE(p.purseAfter, 50) << "a win pays 50";
         // The stars the game stored for the win are the ones the level's marks give its margin.
         std::string error;
-        const auto design = LevelDesign::load(GEARFUSE_SOURCE_DIR "/assets", level, error);
+        const auto design = LevelDesign::load(sourceDir() + "/assets", level, error);
         ASSERT_TRUE(design) << error;
         EXPECT_EQ(p.stars, StarRule::stars(p.won, p.playerValue, p.enemyValue,
                                            design->twoStarMargin, design->threeStarMargin));
@@ -96,7 +96,7 @@ TEST_F(Campaign, MergingBeatsNotMergingOnEveryLevel) {
 }
 
 TEST_F(Campaign, TheTableInTheDocsIsTheVerifiersOwn) {
-    std::ifstream in(GEARFUSE_SOURCE_DIR "/docs/LEVELS.md");
+    std::ifstream in(sourceDir() + "/docs/LEVELS.md");
     std::stringstream doc;
     doc << in.rdbuf();
     EXPECT_NE(doc.str().find(LevelVerifier::table(*plays_)), std::string::npos)
@@ -112,7 +112,7 @@ TEST(CampaignWithoutAvoidance, TheSensiblePlayerStillWinsEveryLevel) {
     const fs::path assets =
         fs::path(::testing::TempDir()) / ("assets-straight-" + std::to_string(::getpid()));
     fs::remove_all(assets);
-    fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    fs::copy(sourceDir() + "/assets", assets, fs::copy_options::recursive);
     int switchedOff = 0;
     for (const auto& file : fs::directory_iterator(assets / "templates")) {
         std::ifstream in(file.path());

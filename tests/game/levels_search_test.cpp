@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "tools/levels/ArmyBattle.h"
 #include "tools/levels/BoardPlans.h"
 #include "tools/levels/LevelSearch.h"
@@ -17,7 +18,7 @@
 namespace gf::test {
 namespace {
 
-const std::string kAssets = GEARFUSE_SOURCE_DIR "/assets";
+const std::string kAssets = sourceDir() + "/assets";
 
 // Two processes: the CI machine's two cores.
 TEST(LevelSearchSample, FindsNoMonotonicityOrStarFault) {

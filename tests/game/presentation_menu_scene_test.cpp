@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "GameFixture.h"
+#include "TestPaths.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/Camera.h"
@@ -105,8 +106,7 @@ TEST_F(MenuSceneTest, TheTableAndTheBurstServeTheLevels) {
 
 TEST(LevelScenesTest, CarryNoModelControls) {
     // Its buttons would cover the board: level fighters get their colours from their materials.
-    const std::filesystem::path scenes =
-        std::filesystem::path(GEARFUSE_SOURCE_DIR) / "assets/scenes";
+    const std::filesystem::path scenes = std::filesystem::path(sourceDir()) / "assets/scenes";
     int levels = 0;
     for (const auto& file : std::filesystem::directory_iterator(scenes)) {
         std::smatch m;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "game/GameFixture.h"
 #include "host/scene/EntityTemplate.h"
 #include "host/scene/SceneLoader.h"
@@ -17,8 +18,8 @@ class ShippedTemplates : public GameFixture {};
 
 TEST_F(ShippedTemplates, EachCopiesByItsRecordAsItsJsonBuilds) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(GEARFUSE_SOURCE_DIR) +
-                                                                 "/assets/templates")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(sourceDir() + "/assets/templates")) {
         if (entry.path().extension() == ".json") {
             names.push_back("templates/" + entry.path().filename().string());
         }

@@ -45,17 +45,6 @@ Rect bodyOnScreen(Host& host, const Entity& fighter) {
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-bool onScreen(const Rect& r, Vec2 screen) {
-    constexpr float slack = 0.5f;
-    return r.x >= -slack && r.y >= -slack && r.x + r.width <= screen.x + slack &&
-           r.y + r.height <= screen.y + slack;
-}
-
 class PhoneText : public ::testing::TestWithParam<std::size_t> {
   protected:
     const Phone& phone() const { return kPhones[GetParam()]; }

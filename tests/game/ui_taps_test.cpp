@@ -235,18 +235,8 @@ TEST_P(Taps, EachButtonTakesTheTapsOnItAndNoOthers) {
     }
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    // Edges that touch do not overlap; a part of a pixel is rounding.
-    constexpr float slack = 0.5f;
-    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width &&
-           a.y + slack < b.y + b.height && b.y + slack < a.y + a.height;
-}
-
-bool onScreen(const Rect& r, Vec2 screen) {
-    constexpr float slack = 0.5f;
-    return r.x >= -slack && r.y >= -slack && r.x + r.width <= screen.x + slack &&
-           r.y + r.height <= screen.y + slack;
-}
+// A part of a pixel where two buttons meet is rounding, not an overlap.
+constexpr float kRounding = 0.5f;
 
 bool within(const Entity* e, const Entity* ancestor) {
     for (; e != nullptr; e = e->parent()) {
@@ -275,7 +265,7 @@ TEST_P(Taps, EverythingIsBigEnoughForAThumbAndNothingOverlaps) {
         SCOPED_TRACE(b.name);
         EXPECT_TRUE(onScreen(b.rect, screen()));
         for (const Rect& banner : banners) {
-            EXPECT_FALSE(overlap(b.rect, banner)) << "under the banner";
+            EXPECT_FALSE(overlap(b.rect, banner, kRounding)) << "under the banner";
         }
         if (b.tappable) {
             buttons.push_back(b);
@@ -297,10 +287,12 @@ TEST_P(Taps, EverythingIsBigEnoughForAThumbAndNothingOverlaps) {
         EXPECT_GE(b.labelPixels, kSmallestText);
         EXPECT_TRUE(onScreen(b.rect, screen()));
         for (const DrawnButton& other : buttons) {
-            EXPECT_TRUE(&other == &b || !overlap(b.rect, other.rect)) << "on " << other.name;
+            EXPECT_TRUE(&other == &b || !overlap(b.rect, other.rect, kRounding))
+                << "on " << other.name;
         }
         for (const AdOverlay& ad : run.ads().overlays()) {
-            EXPECT_FALSE(overlap(b.rect, Rect{ad.x, ad.y, ad.width, ad.height})) << ad.label;
+            EXPECT_FALSE(overlap(b.rect, Rect{ad.x, ad.y, ad.width, ad.height}, kRounding))
+                << ad.label;
         }
     }
     for (const DrawnText& t : texts) {
@@ -311,11 +303,12 @@ TEST_P(Taps, EverythingIsBigEnoughForAThumbAndNothingOverlaps) {
         EXPECT_GE(t.pixels, kSmallestText);
         EXPECT_TRUE(onScreen(t.rect, screen()));
         for (const DrawnButton& b : buttons) {
-            EXPECT_TRUE(within(t.entity, b.entity) || !overlap(t.rect, b.rect)) << "on " << b.name;
+            EXPECT_TRUE(within(t.entity, b.entity) || !overlap(t.rect, b.rect, kRounding))
+                << "on " << b.name;
         }
         for (const DrawnText& other : texts) {
             bool related = within(t.entity, other.entity) || within(other.entity, t.entity);
-            EXPECT_TRUE(related || !readable(other) || !overlap(t.rect, other.rect))
+            EXPECT_TRUE(related || !readable(other) || !overlap(t.rect, other.rect, kRounding))
                 << "on " << other.name;
         }
     }

@@ -1,5 +1,6 @@
 // The driver tests' fixture components.
 #include "DriverFixtures.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ void registerDriverFixtureTypes(TypeRegistry& types) {
 
 HostConfig driverHostConfig() {
     HostConfig c;
-    c.assetsDir = GEARFUSE_FIXTURES;
+    c.assetsDir = fixturesDir();
     c.logToStderr = false;
     return c;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriverFixtures.h"
+#include "TestPaths.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
 #include "host/core/Host.h"
@@ -311,7 +312,7 @@ TEST(DriverSaves, FailedSaveStopsPrefFailsExpectAndShowsInTheDump) {
         ::testing::TempDir() + "gearfuse_driver_blocked_" + std::to_string(::getpid());
     std::ofstream(blocked) << "a file, not a folder";
     HostConfig c;
-    c.assetsDir = GEARFUSE_FIXTURES;
+    c.assetsDir = fixturesDir();
     c.logToStderr = false;
     c.prefsPath = blocked + "/prefs.json";
     struct Case {

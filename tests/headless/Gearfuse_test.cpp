@@ -51,8 +51,9 @@ class Gearfuse : public ::testing::Test {
                      const std::string& env = "") {
         std::string in = dir + "/stdin";
         std::ofstream(in) << input;
-        std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " + env + " " GEARFUSE_BINARY " " + args +
-                          " <" + in + " >" + dir + "/out 2>" + dir + "/err";
+        std::string cmd = "cd " + gf::test::sourceDir() + " && " + env + " " +
+                          gf::test::gameBinary() + " " + args + " <" + in + " >" + dir + "/out 2>" +
+                          dir + "/err";
         int raw = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -152,7 +153,7 @@ std::string faults(const std::string& path, const char* at, int error, int times
     return "GEARFUSE_FAULT_PATH=" + path + " GEARFUSE_FAULT_AT=" + at +
            " GEARFUSE_FAULT_ERRNO=" + std::to_string(error) +
            (times >= 0 ? " GEARFUSE_FAULT_TIMES=" + std::to_string(times) : "") +
-           " LD_PRELOAD=" GEARFUSE_IO_FAULTS " ASAN_OPTIONS=verify_asan_link_order=0";
+           " LD_PRELOAD=" + gf::test::ioFaultsLibrary() + " ASAN_OPTIONS=verify_asan_link_order=0";
 }
 
 struct FileState {
@@ -244,8 +245,8 @@ struct RunningGame {
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addchdir_np(&actions, GEARFUSE_SOURCE_DIR);
-        std::string cmd = "exec " GEARFUSE_BINARY " " + args;
+        posix_spawn_file_actions_addchdir_np(&actions, gf::test::sourceDir().c_str());
+        std::string cmd = "exec " + gf::test::gameBinary() + " " + args;
         const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
         ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -380,7 +381,7 @@ TEST_F(Gearfuse, FailuresGiveTheirStatusAndAMessage) {
 // for it has not run as written: no status 0 for it.
 TEST_F(Gearfuse, ASceneThatCannotBeLoadedDuringTheRunFailsIt) {
     const std::string assets = dir + "/assets";
-    fs::copy(GEARFUSE_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    fs::copy(gf::test::sourceDir() + "/assets", assets, fs::copy_options::recursive);
     fs::remove(assets + "/templates/scout_player.json");
     const std::string play =
         "{\"do\": \"frames\", \"count\": 2}\n"
@@ -400,8 +401,9 @@ TEST_F(Gearfuse, ASceneThatCannotBeLoadedDuringTheRunFailsIt) {
 
 // Standard output on a full device: the dump that did not arrive stops the run.
 TEST_F(Gearfuse, DumpsToAFullStandardOutputStopTheRun) {
-    std::string cmd = "cd " GEARFUSE_SOURCE_DIR " && " GEARFUSE_BINARY " " + fixtures +
-                      " --script " + scripts + "plain.jsonl >/dev/full 2>" + dir + "/err";
+    std::string cmd = "cd " + gf::test::sourceDir() + " && " + gf::test::gameBinary() + " " +
+                      fixtures + " --script " + scripts + "plain.jsonl >/dev/full 2>" + dir +
+                      "/err";
     int raw = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
     EXPECT_THAT(slurp(dir + "/err"), HasSubstr("could not write the dump (No space left"));

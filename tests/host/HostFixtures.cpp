@@ -1,5 +1,6 @@
 // The engine tests' fixture components: declarations and the recording hooks.
 #include "HostFixtures.h"
+#include "TestPaths.h"
 
 #include <cstdio>
 
@@ -158,7 +159,7 @@ void registerFixtureTypes(TypeRegistry& types) {
 
 HostConfig fixtureConfig() {
     HostConfig config;
-    config.assetsDir = GEARFUSE_FIXTURES;
+    config.assetsDir = fixturesDir();
     config.prefsPath = "";
     config.logToStderr = false;
     return config;

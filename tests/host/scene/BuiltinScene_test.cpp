@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "TestPaths.h"
 #include "host/ServiceFixtures.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
@@ -35,10 +36,7 @@ std::vector<std::string> builtinTypeNames() {
 
 class BuiltinScene : public ::testing::Test, public ServiceHost {
   protected:
-    void load() {
-        ASSERT_TRUE(
-            host.loadSceneFile(std::string(GEARFUSE_FIXTURES) + "/scenes/builtins.json", 3));
-    }
+    void load() { ASSERT_TRUE(host.loadSceneFile(fixturesDir() + "/scenes/builtins.json", 3)); }
     // Builds a one-entity scene with one component and returns the loader's message.
     std::string refusal(const nlohmann::json& component) {
         nlohmann::json scene = {{"entities", {{{"id", 1}, {"components", {component}}}}}};

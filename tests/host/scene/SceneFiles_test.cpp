@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "TestPaths.h"
 #include "host/HostFixtures.h"
 #include "host/builtins/Builtins.h"
 #include "host/core/Entity.h"
@@ -30,9 +31,7 @@ class SceneFiles : public ::testing::Test {
     }
     ~SceneFiles() override { std::filesystem::remove_all(scratch); }
 
-    std::string fixture(const std::string& rel) {
-        return std::string(GEARFUSE_FIXTURES) + "/" + rel;
-    }
+    std::string fixture(const std::string& rel) { return fixturesDir() + "/" + rel; }
     std::string write(const std::string& text) {
         std::filesystem::create_directories(scratch);
         std::string path = scratch + "/scene" + std::to_string(files++) + ".json";
