@@ -237,6 +237,7 @@ def meter_canvas(kind, canvas_id, meter_id, scale=1.0, fill=None):
 
 def fighter(kind, side, boss=False):
     grow = BOSSES[kind["name"]] if boss else 1.0
+    fill = BOSS_METER.get(kind["name"]) if boss else None  # the kind's own meter when None
     s = kind["scale"] * grow
     materials = dict(SHARED, metal=SIDES[side]["metal"], trim=accent_material(kind))
     parts = [part_entity(p, 4 + i, s, materials, i == 0) for i, p in enumerate(kind["parts"])]
@@ -254,7 +255,7 @@ def fighter(kind, side, boss=False):
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
         "children": [{"id": 2, "name": "Model", "children": [rig]},
-                     meter_canvas(kind, 99, 101, grow, BOSS_METER.get(kind["name"]) if boss else None), rank_badge(kind, 120, grow)],
+                     meter_canvas(kind, 99, 101, grow, fill), rank_badge(kind, 120, grow)],
     }
 
 

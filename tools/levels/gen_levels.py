@@ -114,6 +114,8 @@ LEVELS = [
      "player": [(W, 1), (C, 0), (C, 2)], "grant": (B, 5),
      "enemies": [(W, 0.0, 5.4), (B, -1.4, 3.0), (B, 1.4, 3.0), (C, 0.0, 2.2), (W, -2.6, 3.8),
                  (W, 2.6, 3.8)]},
+    # The wardens on the front row's outer tiles: either merge of them leaves the titan on one of
+    # two mirror-image tiles of a formation that is its own mirror image.
     {"title": "boss: the titan", "price": 80, "boss": T, "stars": (1.1, 1.25),
      "player": [(W, 0), (W, 2), (C, 1)], "grant": (C, 1),
      "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8), (C, 0.0, 2.2)]},
