@@ -29,6 +29,10 @@ ACCENTS = {
 }
 # Bosses (the crusher of level 7, the titan of level 14) stand this much larger than their kind.
 BOSSES = {"Crusher": 1.45, "Titan": 1.3}
+# The titan boss takes nine hits, not ten. Two fresh titans strike in the same frames and fall
+# together, which left level 14 to whatever else still stood, a toss between nearly equal
+# boards; with one hit fewer a titan of the player's that meets it fresh wins the duel.
+BOSS_METER = {"Titan": 0.9}
 
 KINDS = [
     {
@@ -213,7 +217,7 @@ BADGE_FONT = 26
 BADGE_GAP = 0.24
 
 
-def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
+def meter_canvas(kind, canvas_id, meter_id, scale=1.0, fill=None):
     # The bar alone: the rank is on its own badge beside it.
     back = {"id": meter_id - 1, "name": "MeterBack", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -221,8 +225,8 @@ def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
     meter = {"id": meter_id, "name": "Meter", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0.55], "anchorMax": [1, 1],
          "sizeDelta": [-2, -2]},
-        {"type": "Image", "color": [1, 1, 1, 1], "fillAmount": kind["meter"],
-         "fillRange": kind["meter"]}]}
+        {"type": "Image", "color": [1, 1, 1, 1], "fillAmount": fill or kind["meter"],
+         "fillRange": fill or kind["meter"]}]}
     top = model_top(kind) * scale
     return {"id": canvas_id, "name": "MeterCanvas", "components": [
         {"type": "Canvas", "renderMode": 1, "worldScale": round(BAR_UNIT * scale, 4),
@@ -233,6 +237,7 @@ def meter_canvas(kind, canvas_id, meter_id, scale=1.0):
 
 def fighter(kind, side, boss=False):
     grow = BOSSES[kind["name"]] if boss else 1.0
+    fill = BOSS_METER.get(kind["name"]) if boss else None  # the kind's own meter when None
     s = kind["scale"] * grow
     materials = dict(SHARED, metal=SIDES[side]["metal"], trim=accent_material(kind))
     parts = [part_entity(p, 4 + i, s, materials, i == 0) for i, p in enumerate(kind["parts"])]
@@ -250,7 +255,7 @@ def fighter(kind, side, boss=False):
             {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True},
         ],
         "children": [{"id": 2, "name": "Model", "children": [rig]},
-                     meter_canvas(kind, 99, 101, grow), rank_badge(kind, 120, grow)],
+                     meter_canvas(kind, 99, 101, grow, fill), rank_badge(kind, 120, grow)],
     }
 
 

@@ -91,7 +91,7 @@ LEVELS = [
                  (R, 1.8, 2.3), (B, 1.0, 3.9), (B, 2.6, 3.9), (R, 0.0, 5.2)]},
     {"title": "boss: the crusher", "price": 60, "boss": C,
      "player": [(R, 0), (R, 1), (B, 2)], "grant": (B, 4),
-     "enemies": [(C, 0.0, 2.4), (B, -1.6, 3.4), (B, 1.6, 3.4), (B, -2.8, 2.6), (B, 2.8, 2.6),
+     "enemies": [(C, 0.0, 2.4), (B, -1.2, 3.6), (B, 1.2, 3.6), (B, -2.8, 2.6), (B, 2.8, 2.6),
                  (S, 0.0, 4.4)]},
     {"title": "three lines", "price": 60,
      "player": [(R, 0), (R, 1), (R, 2)], "grant": (B, 5),
@@ -99,7 +99,7 @@ LEVELS = [
     {"title": "a guard around a crusher", "price": 60,
      "player": [(C, 1), (R, 0), (R, 2)], "grant": (R, 2),
      "enemies": [(C, 0.0, 4.8), (R, -3.0, 4.2), (R, -1.8, 2.9), (B, -0.6, 2.2), (R, 0.6, 2.2),
-                 (R, 1.8, 2.9), (R, 3.0, 4.2)]},
+                 (R, 1.8, 2.9), (R, 3.0, 4.2), (B, 1.6, 5.2)]},
     {"title": "the pincer", "price": 70,
      "player": [(C, 1), (R, 0), (R, 2), (B, 4), (B, 3)], "grant": (R, 1),
      "enemies": flanks(R, 3, 2.0, x=2.9, gap=1.6) + [(C, 0.0, 4.6)]},
@@ -112,11 +112,13 @@ LEVELS = [
                  (W, -2.9, 4.9), (W, 2.9, 4.9), (B, -1.2, 5.9)]},
     {"title": "a guard around a warden", "price": 80, "stars": (1.15, 1.25),
      "player": [(W, 1), (C, 0), (C, 2)], "grant": (B, 5),
-     "enemies": [(W, 0.0, 5.4), (B, -1.4, 2.2), (B, 1.4, 2.2), (C, 0.0, 3.2), (W, -2.6, 3.8),
+     "enemies": [(W, 0.0, 5.4), (B, -1.4, 3.0), (B, 1.4, 3.0), (C, 0.0, 2.2), (W, -2.6, 3.8),
                  (W, 2.6, 3.8)]},
+    # The wardens on the front row's outer tiles: either merge of them leaves the titan on one of
+    # two mirror-image tiles of a formation that is its own mirror image.
     {"title": "boss: the titan", "price": 80, "boss": T, "stars": (1.1, 1.25),
-     "player": [(W, 0), (W, 1), (C, 2)], "grant": (C, 1),
-     "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8)]},
+     "player": [(W, 0), (W, 2), (C, 1)], "grant": (C, 1),
+     "enemies": [(T, 0.0, 3.9), (R, -2.0, 2.8), (R, 2.0, 2.8), (C, 0.0, 2.2)]},
 ]
 
 # The portrait screen's camera (the scene's Main Camera) and where the level UI draws.
@@ -302,9 +304,18 @@ def build(base, level):
     return scene
 
 
+def enemy_value(level, kind):
+    # A boss may take fewer hits than its kind (gen_kinds.BOSS_METER).
+    meter = gen_kinds.BOSS_METER.get(kind) if level.get("boss") == kind else None
+    if meter is None:
+        return VALUE[kind]
+    return gen_kinds.value(dict(next(k for k in gen_kinds.KINDS if k["name"] == kind),
+                                meter=meter))
+
+
 def describe(n, level):
     player = sum(VALUE[k] for k, _ in level["player"])
-    enemy = sum(VALUE[k] for k, _, _ in level["enemies"])
+    enemy = sum(enemy_value(level, k) for k, _, _ in level["enemies"])
     kind, count = level["grant"]
     return "level %2d %-26s enemies %5.1f  board %5.1f + %d %s" % (
         n, level["title"], enemy, player, count, kind)
