@@ -63,6 +63,9 @@ struct HostConfig {
     // `seed` (headless runs, tests: the same --seed makes the same install).
     bool seedsFromDevice = false;
     Vec2 screenSize{720.0f, 1280.0f};
+    // Screen pixels per point (a window's coordinate, a page's CSS pixel): what keeps sizes
+    // meant in points, such as an ad banner's, the same whatever the drawing buffer's scale.
+    float screenScale = 1.0f;
     bool logToStderr = true;
 };
 
@@ -99,6 +102,10 @@ class Host {
     const HostConfig& config() const { return config_; }
     Vec2 screenSize() const { return config_.screenSize; }
     void setScreenSize(Vec2 size) { config_.screenSize = size; }
+    float screenScale() const { return config_.screenScale; }
+    void setScreenScale(float pixelsPerPoint) {
+        config_.screenScale = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+    }
 
     // --- services ---
     template <class S>

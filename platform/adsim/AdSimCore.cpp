@@ -379,10 +379,16 @@ bool AdSimCore::fullScreenOpen() const {
     return false;
 }
 
-void AdSimCore::setScreenSize(float width, float height) {
+void AdSimCore::setScreenSize(float width, float height, float pixelsPerPoint) {
     std::lock_guard lock(mutex_);
     screenWidth_ = width;
     screenHeight_ = height;
+    screenScale_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+}
+
+float AdSimCore::screenScale() const {
+    std::lock_guard lock(mutex_);
+    return screenScale_;
 }
 
 void AdSimCore::screenSize(float& width, float& height) const {

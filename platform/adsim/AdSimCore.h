@@ -82,8 +82,9 @@ class AdSimCore {
     void closed(const SimAdObject* object);
     std::vector<std::shared_ptr<SimAdObject>> openObjects() const;  // in opening order
     bool fullScreenOpen() const;
-    void setScreenSize(float width, float height);
+    void setScreenSize(float width, float height, float pixelsPerPoint = 1.0f);
     void screenSize(float& width, float& height) const;
+    float screenScale() const;  // pixels per point
 
   private:
     explicit AdSimCore(AdSimConfig config);
@@ -125,6 +126,7 @@ class AdSimCore {
     AdThread notificationThread_;
     float screenWidth_;
     float screenHeight_;
+    float screenScale_ = 1.0f;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -84,8 +84,8 @@ void AdSimulator::waitIdle() {
     core_->waitIdle();
 }
 
-void AdSimulator::setScreenSize(float width, float height) {
-    core_->setScreenSize(width, height);
+void AdSimulator::setScreenSize(float width, float height, float pixelsPerPoint) {
+    core_->setScreenSize(width, height, pixelsPerPoint);
 }
 
 // ---- controls ----------------------------------------------------------------------------------
@@ -144,16 +144,27 @@ std::vector<AdOverlay> AdSimulator::overlays() const {
     float w = 0.0f;
     float h = 0.0f;
     core_->screenSize(w, h);
+    // The ads are laid out in points, as the real network's are (a banner is 50 or 90 of them
+    // high whatever the drawing buffer's scale), and handed back in pixels.
+    const float scale = core_->screenScale();
+    auto inPixels = [scale](AdOverlay& o) {
+        o.x *= scale;
+        o.y *= scale;
+        o.width *= scale;
+        o.height *= scale;
+    };
     std::vector<AdOverlay> out;
     for (const auto& o : core_->objects()) {
         AdOverlay overlay;
-        if (!o->fullScreen() && o->overlay(overlay, w, h)) {
+        if (!o->fullScreen() && o->overlay(overlay, w / scale, h / scale)) {
+            inPixels(overlay);
             out.push_back(std::move(overlay));
         }
     }
     for (const auto& o : core_->openObjects()) {
         AdOverlay overlay;
-        if (o->fullScreen() && o->overlay(overlay, w, h)) {
+        if (o->fullScreen() && o->overlay(overlay, w / scale, h / scale)) {
+            inPixels(overlay);
             out.push_back(std::move(overlay));
         }
     }

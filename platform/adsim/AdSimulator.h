@@ -44,7 +44,8 @@ class AdSimulator final : public AdSdk {
     void advanceTo(double seconds);
     // Returns once no notification is queued for the worker or running on it.
     void waitIdle();
-    void setScreenSize(float width, float height);
+    // In pixels; banners are sized in points, `pixelsPerPoint` pixels each.
+    void setScreenSize(float width, float height, float pixelsPerPoint = 1.0f);
 
     // --- controls (manual mode; they work in timed mode too) ---
     // Each acts on the oldest matching item (of `unit`; any unit when empty) and returns false

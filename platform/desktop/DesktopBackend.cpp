@@ -43,6 +43,10 @@ DesktopBackend::~DesktopBackend() {
     shutdown();
 }
 
+std::vector<ScreenOverlay> DesktopBackend::shownOverlays() const {
+    return overlays_ != nullptr ? overlays_->shown() : std::vector<ScreenOverlay>{};
+}
+
 std::string DesktopBackend::preferencePath() {
     char* folder = SDL_GetPrefPath("", "gearfuse");
     if (folder == nullptr) {
@@ -101,6 +105,7 @@ bool DesktopBackend::initRenderers(std::string& error) {
     overlays_ = std::make_unique<OverlayRenderer>(imgui_);
     input_.init(host.input());
     host.setScreenSize(window_.drawableSize());
+    host.setScreenScale(window_.drawableSize().x / window_.windowSize().x);
     renderService_ =
         &host.addService(std::make_unique<DesktopRenderService>(*scene_, *canvas_, window_));
     if (auto* gui = host.service<GuiSystem>()) {
@@ -197,6 +202,7 @@ FrameSample DesktopBackend::runFrame(float dt, bool measure) {
     // The drawable may have changed size since the last frame: the camera and the UI follow.
     Vec2 size = window_.drawableSize();
     host.setScreenSize(size);
+    host.setScreenScale(size.x / window_.windowSize().x);
     window_.beginFrame();
     Vec2 pointer = input_.pointerPixels();
     overlays_->handlePointer(pointer, input_.pointerDownForUi());

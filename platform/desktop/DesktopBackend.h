@@ -14,6 +14,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/FrameProfile.h"
 #include "platform/desktop/ImGuiLayer.h"
+#include "platform/desktop/ScreenOverlay.h"
 
 namespace gf {
 
@@ -54,6 +55,8 @@ class DesktopBackend {
     bool initGui(std::string& error);
     bool initRenderers(std::string& error);
     bool windowFailed() const { return windowFailed_; }
+    // The banners and full-screen ads on screen at the last frame, in pixels.
+    std::vector<ScreenOverlay> shownOverlays() const;
     // Runs frames until the player quits, the frame count is reached or the script ends.
     // Returns the process exit status: 0, 1 (a screenshot could not be written), 2 (script).
     int run();

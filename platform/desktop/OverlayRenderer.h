@@ -27,6 +27,7 @@ class OverlayRenderer {
     void draw();  // into ImGui's foreground, after everything else
 
     bool blocksInput() const;  // a full-screen overlay is up
+    const std::vector<ScreenOverlay>& shown() const { return overlays_; }  // since refresh()
     // The game's UI must not see the pointer there (on a banner, or anywhere under a modal).
     bool covers(Vec2 pointer) const;
 

@@ -42,6 +42,7 @@ class WebLoop {
     long frames() const { return frames_; }
     float drawingScale() const { return drawingScale_.scale(); }
     Host& host() { return *host_; }
+    const DesktopBackend& backend() const { return *backend_; }
     // The copy into IndexedDB ended (library_gearfuse.js): a failure is a failed save, which the
     // next change and the tab's hiding try again.
     void prefsCopied(bool ok, const std::string& why);

@@ -13,6 +13,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/web/WebLoop.h"
 
 namespace gf {
@@ -25,6 +26,19 @@ float pixelRatio(Host& host) {
     double cssHeight = 0.0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     return cssWidth > 0.0 ? host.screenSize().x / static_cast<float>(cssWidth) : 1.0f;
+}
+
+// The banners on screen, [x, y, width, height] each in CSS pixels.
+nlohmann::json bannersInCss(WebLoop& loop) {
+    float ratio = pixelRatio(loop.host());
+    nlohmann::json out = nlohmann::json::array();
+    for (const ScreenOverlay& o : loop.backend().shownOverlays()) {
+        if (!o.fullScreen) {
+            out.push_back(
+                {o.rect.x / ratio, o.rect.y / ratio, o.rect.width / ratio, o.rect.height / ratio});
+        }
+    }
+    return out;
 }
 
 // What keeps progress from being saved ("none", "unread", "inUse", "saveFailed"), and why.
@@ -47,6 +61,7 @@ std::string WebTestHooks::state(WebLoop& loop) {
                        {"time", host.time()},
                        {"screen", {host.screenSize().x, host.screenSize().y}},
                        {"drawingScale", loop.drawingScale()},
+                       {"banners", bannersInCss(loop)},
                        {"prefs", prefs},
                        {"prefsTrouble", troubleOf(host.prefs())}};
     return out.dump();

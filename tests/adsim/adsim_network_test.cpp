@@ -330,6 +330,45 @@ TEST(AdSimScreen, BannersSitAtTheirPlaceInTheirSizeWhileShownAndFilled) {
     }
 }
 
+// The same phone (390 x 844 points) drawn at several scales: a banner keeps its size in points,
+// so its pixels follow the scale, and the smart banner's height goes by the screen's points.
+TEST(AdSimScreen, BannersKeepTheirSizeInPointsWhateverThePixelsPerPoint) {
+    struct Case {
+        AdSize size;
+        float scale;
+        float width;  // pixels
+        float height;
+    };
+    const std::vector<Case> cases = {
+        {AdSize::smartBanner(), 1.0f, 390, 90},
+        {AdSize::smartBanner(), 1.5f, 585, 135},
+        {AdSize::smartBanner(), 2.0f, 780, 180},
+        {AdSize::mediumRectangle(), 1.75f, 525, 437.5f},
+    };
+    for (const Case& c : cases) {
+        AdSimulator sim(manualConfig(AdThread::Main));
+        sim.setScreenSize(390 * c.scale, 844 * c.scale, c.scale);
+        auto view = sim.createBannerView("banner", c.size, AdPosition::Bottom);
+        view->loadAd(AdRequest());
+        view->show();
+        sim.completeLoad();
+        auto overlays = sim.overlays();
+        ASSERT_EQ(overlays.size(), 1u);
+        EXPECT_FLOAT_EQ(overlays[0].width, c.width) << c.scale;
+        EXPECT_FLOAT_EQ(overlays[0].height, c.height) << c.scale;
+        EXPECT_FLOAT_EQ(overlays[0].y + overlays[0].height, 844 * c.scale) << c.scale;
+    }
+    // A phone 640 points tall at 2x gets the 50-point banner, not the 90 of its 1280 pixels.
+    AdSimulator sim(manualConfig(AdThread::Main));
+    sim.setScreenSize(720, 1280, 2.0f);
+    auto view = sim.createBannerView("banner", AdSize::smartBanner(), AdPosition::Top);
+    view->loadAd(AdRequest());
+    view->show();
+    sim.completeLoad();
+    ASSERT_EQ(sim.overlays().size(), 1u);
+    EXPECT_FLOAT_EQ(sim.overlays()[0].height, 100.0f);
+}
+
 TEST(AdSimScreen, ATappedBannerOpensUntilTheUserComesBack) {
     AdSimulator sim(manualConfig(AdThread::Main));
     std::vector<std::string> events;

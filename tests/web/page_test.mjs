@@ -470,11 +470,17 @@ for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
     await firstFrame();
     await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).time > 3",
                        60, 'the banner');
+    // The phone's banner is 50 CSS px high up to 720 tall, 90 above, along the bottom at the full
+    // width, whatever the drawing scale.
+    const strip = height <= 720 ? 50 : 90;
+    await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).banners.length > 0",
+                       60, 'the banner on screen');
+    const { banners, drawingScale } = await state();
+    [0, height - strip, width, strip].forEach((v, i) => assert.ok(
+      Math.abs(v - banners[0][i]) <= 1, `the banner at ${drawingScale}x: ${banners[0]}`));
     await tap(await probe('MapButton'));
     const back = await probe('MapBackButton');
     assert.ok(!back.error && inside(back, width, height), JSON.stringify(back));
-    // The phone's banner is 50 CSS px high up to 720 tall, 90 above.
-    const strip = height <= 720 ? 50 : 90;
     assert.ok(back.rect[1] + back.rect[3] <= height - strip, `Back under the banner: ${JSON.stringify(back)}`);
     save(`map-${width}x${height}.png`, await page.screenshot(1 / ratio));
     await tap(back);
