@@ -523,6 +523,67 @@ for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
   });
 }
 
+// Pixels of a screenshot (taken at `scale` device pixels per CSS pixel) in the strips just inside
+// a button's left and right edges, over the middle of its height (clear of the rounded corners),
+// that are not the button's face: the median colour of the strips. A label that runs to the
+// edge puts its letters or their dark rim there.
+async function inkAtEdges(png, [x, y, w, h], scale) {
+  const helper = await browser.newPage();
+  try {
+    return await helper.evaluate(`(async () => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,${png.toString('base64')}';
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const s = ${scale};
+      const top = Math.round((${y} + ${h} * 0.3) * s);
+      const rows = Math.round(${h} * 0.4 * s);
+      const strip = (left) => g.getImageData(Math.round(left * s), top, Math.round(2 * s), rows).data;
+      const pixels = [...strip(${x} + 0.75), ...strip(${x} + ${w} - 2.75)];
+      const face = [0, 1, 2].map((c) => {
+        const v = pixels.filter((_, i) => i % 4 === c).sort((a, b) => a - b);
+        return v[v.length >> 1];
+      });
+      let ink = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if ([0, 1, 2].some((c) => Math.abs(pixels[i + c] - face[c]) > 60)) ++ink;
+      }
+      return ink;
+    })()`);
+  } finally {
+    await helper.close();
+  }
+}
+
+// A button's label keeps clear of the button's edges on both phones: "Add fighter", "Settings"
+// and "Reset progress" ran from one edge to the other, their rims past it.
+for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
+  test(`button labels keep clear of their buttons' edges on a ${width}x${height} phone at ${ratio}x`, async () => {
+    const screens = [
+      { what: 'the menu', query: '', buttons: ['PlayButton', 'MapButton', 'SettingsButton'] },
+      { what: 'level 1', query: '?scene=1', buttons: ['AddButton', 'AttackButton', 'SettingsButton'] },
+      { what: 'the pause panel', query: '?scene=1', open: 'SettingsButton',
+        buttons: ['ResumeButton', 'MenuButton', 'ResetButton', 'ReplayButton'] },
+    ];
+    for (const s of screens) {
+      await open(width, height, ratio, s.query);
+      await faded();
+      if (s.open) await tapCentre(s.open);
+      await frames(3);
+      const png = await page.screenshot(1);
+      save(`labels-${s.what.replaceAll(' ', '-')}-${width}x${height}.png`, await page.screenshot(1 / ratio));
+      for (const name of s.buttons) {
+        const at = await probe(name);
+        assert.ok(!at.error && inside(at, width, height), `${s.what}, ${name}: ${JSON.stringify(at)}`);
+        assert.equal(await inkAtEdges(png, at.rect, ratio), 0,
+                     `${s.what}: the label of ${name} runs to its edge`);
+      }
+    }
+  });
+}
+
 // The renderer main thread's task that ran each animation frame while the game ran `count` more
 // frames, from a DevTools trace: its wall time and the thread's own CPU time in it (ms).
 async function frameTasks(count) {
