@@ -379,10 +379,16 @@ bool AdSimCore::fullScreenOpen() const {
     return false;
 }
 
-void AdSimCore::setScreenSize(float width, float height) {
+void AdSimCore::setScreenSize(float width, float height, float pixelsPerPoint) {
     std::lock_guard lock(mutex_);
     screenWidth_ = width;
     screenHeight_ = height;
+    pixelsPerPoint_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+}
+
+float AdSimCore::pixelsPerPoint() const {
+    std::lock_guard lock(mutex_);
+    return pixelsPerPoint_;
 }
 
 void AdSimCore::screenSize(float& width, float& height) const {
