@@ -959,6 +959,11 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     // No install event yet, as in Safari and Firefox: Install shows where to look.
     assert.ok(await shown('install'), 'no install button after a win');
     assert.equal(await shown('install-hint'), false);
+    // The first tap on the game asks for fullscreen: the tab then matches the fullscreen display
+    // mode, as an installed app does, yet is still a tab to install from. The rest runs so (the
+    // Install button went at the browser's install event below, and at a win).
+    await touch(195, 720);
+    await page.waitFor('!!document.fullscreenElement', 10, 'fullscreen after the first tap');
     await tapOn('install');
     await page.waitFor("!document.getElementById('install-hint').hidden", 10, 'the hint');
     assert.match(await page.evaluate("document.getElementById('install-hint').textContent"), /browser.s menu/);
@@ -966,7 +971,7 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     await tapOn('install-hint');
     await page.waitFor("document.getElementById('install-hint').hidden", 10, 'the hint to close');
     await page.evaluate('gearfuseInstallEvent()');
-    assert.ok(await shown('install'));
+    assert.ok(await shown('install'), 'the install went in a tab in fullscreen');
     save('menu-install-390x844.png', await page.screenshot(1 / 3));
     await tapOn('install');
     await page.waitFor('gearfuseOffer.prompts === 1', 10, 'the install prompt');
