@@ -165,8 +165,10 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
     float size = layer_.toPoints(pixels);
     float natural = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
     if (natural > width && std::string(text).find('\n') == std::string::npos) {
+        // A little under the exact fit: glyph advances do not scale quite linearly, and a label
+        // shrunk to the exact width could measure a hair wider and wrap.
         float floor = std::min(size, kSmallestTextPoints);
-        size = std::max(size * std::max(width / natural, kSmallestTextScale), floor);
+        size = std::max(size * std::max(width / natural * 0.97f, kSmallestTextScale), floor);
     }
     std::vector<std::string> lines = wrapLines(font, size, text, width);
     float lineHeight = size * 1.15f;
