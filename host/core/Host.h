@@ -63,9 +63,6 @@ struct HostConfig {
     // `seed` (headless runs, tests: the same --seed makes the same install).
     bool seedsFromDevice = false;
     Vec2 screenSize{720.0f, 1280.0f};
-    // Screen pixels per point (a page's CSS pixel, a window's logical pixel): what sizes given
-    // in points, such as an ad banner's, are drawn at. The UI scales by its canvas instead.
-    float pixelsPerPoint = 1.0f;
     bool logToStderr = true;
 };
 
@@ -102,8 +99,6 @@ class Host {
     const HostConfig& config() const { return config_; }
     Vec2 screenSize() const { return config_.screenSize; }
     void setScreenSize(Vec2 size) { config_.screenSize = size; }
-    float pixelsPerPoint() const { return config_.pixelsPerPoint; }
-    void setPixelsPerPoint(float ratio) { config_.pixelsPerPoint = ratio > 0.0f ? ratio : 1.0f; }
 
     // --- services ---
     template <class S>

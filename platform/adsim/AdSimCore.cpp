@@ -379,16 +379,10 @@ bool AdSimCore::fullScreenOpen() const {
     return false;
 }
 
-void AdSimCore::setScreenSize(float width, float height, float pixelsPerPoint) {
+void AdSimCore::setScreenSize(float width, float height) {
     std::lock_guard lock(mutex_);
     screenWidth_ = width;
     screenHeight_ = height;
-    pixelsPerPoint_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
-}
-
-float AdSimCore::pixelsPerPoint() const {
-    std::lock_guard lock(mutex_);
-    return pixelsPerPoint_;
 }
 
 void AdSimCore::screenSize(float& width, float& height) const {

@@ -82,11 +82,8 @@ class AdSimCore {
     void closed(const SimAdObject* object);
     std::vector<std::shared_ptr<SimAdObject>> openObjects() const;  // in opening order
     bool fullScreenOpen() const;
-    // The screen in pixels, and how many of them make a point (a phone's dp, a page's CSS
-    // pixel): banners are sized in points, as the real network's are.
-    void setScreenSize(float width, float height, float pixelsPerPoint);
+    void setScreenSize(float width, float height);
     void screenSize(float& width, float& height) const;
-    float pixelsPerPoint() const;
 
   private:
     explicit AdSimCore(AdSimConfig config);
@@ -128,7 +125,6 @@ class AdSimCore {
     AdThread notificationThread_;
     float screenWidth_;
     float screenHeight_;
-    float pixelsPerPoint_ = 1.0f;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -11,7 +11,7 @@ AdSimService::AdSimService(std::shared_ptr<AdSimulator> simulator)
     : AdService(simulator), simulator_(std::move(simulator)) {}
 
 void AdSimService::onInput(Host& host) {
-    simulator_->setScreenSize(host.screenSize().x, host.screenSize().y, host.pixelsPerPoint());
+    simulator_->setScreenSize(host.screenSize().x, host.screenSize().y);
     if (simulator_->config().clock == AdSimClock::Host) {
         simulator_->advanceTo(host.time());
     }

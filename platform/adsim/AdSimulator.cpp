@@ -84,8 +84,8 @@ void AdSimulator::waitIdle() {
     core_->waitIdle();
 }
 
-void AdSimulator::setScreenSize(float width, float height, float pixelsPerPoint) {
-    core_->setScreenSize(width, height, pixelsPerPoint);
+void AdSimulator::setScreenSize(float width, float height) {
+    core_->setScreenSize(width, height);
 }
 
 // ---- controls ----------------------------------------------------------------------------------

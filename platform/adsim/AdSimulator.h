@@ -44,9 +44,7 @@ class AdSimulator final : public AdSdk {
     void advanceTo(double seconds);
     // Returns once no notification is queued for the worker or running on it.
     void waitIdle();
-    // The screen in pixels; a point (a phone's dp, a page's CSS pixel) is `pixelsPerPoint` of
-    // them, and banners keep their size in points whatever the screen's pixel density.
-    void setScreenSize(float width, float height, float pixelsPerPoint = 1.0f);
+    void setScreenSize(float width, float height);
 
     // --- controls (manual mode; they work in timed mode too) ---
     // Each acts on the oldest matching item (of `unit`; any unit when empty) and returns false

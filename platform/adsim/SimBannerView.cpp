@@ -38,15 +38,11 @@ bool SimBannerView::overlay(AdOverlay& out, float screenWidth, float screenHeigh
     if (!onScreen()) {
         return false;
     }
-    // Sizes are in points, drawn at the screen's density: a 90-point banner is 90 CSS pixels
-    // high on a page whatever scale its canvas is drawn at.
-    float perPoint = core_->pixelsPerPoint();
-    float w = size_.width > 0 ? static_cast<float>(size_.width) * perPoint : screenWidth;
-    float h = static_cast<float>(size_.height) * perPoint;
+    float w = size_.width > 0 ? static_cast<float>(size_.width) : screenWidth;
+    float h = static_cast<float>(size_.height);
     if (size_.height <= 0) {
         // The smart banner's height follows the screen's, as the real network's does.
-        float points = screenHeight / perPoint;
-        h = (points <= 400.0f ? 32.0f : points <= 720.0f ? 50.0f : 90.0f) * perPoint;
+        h = screenHeight <= 400.0f ? 32.0f : screenHeight <= 720.0f ? 50.0f : 90.0f;
     }
     describe(out, screenWidth, screenHeight);
     out.width = w;

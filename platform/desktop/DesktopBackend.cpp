@@ -94,7 +94,6 @@ bool DesktopBackend::initRenderers(std::string& error) {
     overlays_ = std::make_unique<OverlayRenderer>(imgui_);
     input_.init(host.input());
     host.setScreenSize(window_.drawableSize());
-    host.setPixelsPerPoint(pointScale());
     renderService_ =
         &host.addService(std::make_unique<DesktopRenderService>(*scene_, *canvas_, window_));
     if (auto* gui = host.service<GuiSystem>()) {
@@ -148,11 +147,6 @@ void DesktopBackend::setOverlaySource(std::unique_ptr<OverlaySource> source) {
     }
 }
 
-float DesktopBackend::pointScale() const {
-    float points = window_.windowSize().x;
-    return points > 0.0f ? window_.drawableSize().x / points : 1.0f;
-}
-
 bool DesktopBackend::idle() {
     // Events stay queued for the next frame; only a quit request is looked at now.
     SDL_PumpEvents();
@@ -166,7 +160,7 @@ bool DesktopBackend::idle() {
 
 bool DesktopBackend::pollEvents() {
     bool keepRunning = true;
-    overlays_->refresh(window_.drawableSize(), host_->pixelsPerPoint());
+    overlays_->refresh(window_.drawableSize());
     input_.setBlocked(overlays_->blocksInput());
     input_.beginFrame(window_.windowSize(), window_.drawableSize());
     SDL_Event event;
@@ -195,13 +189,12 @@ FrameSample DesktopBackend::runFrame(float dt, bool measure) {
     // The drawable may have changed size since the last frame: the camera and the UI follow.
     Vec2 size = window_.drawableSize();
     host.setScreenSize(size);
-    host.setPixelsPerPoint(pointScale());
     window_.beginFrame();
     Vec2 pointer = input_.pointerPixels();
     overlays_->handlePointer(pointer, input_.pointerDownForUi());
     // What an overlay covers is out of the UI's reach.
     bool uiSeesPointer = !overlays_->covers(pointer) && !overlays_->blocksInput();
-    imgui_.beginFrame(pointScale(), uiSeesPointer ? pointer : Vec2(-1e7f),
+    imgui_.beginFrame(size.x / window_.windowSize().x, uiSeesPointer ? pointer : Vec2(-1e7f),
                       uiSeesPointer && input_.pointerDownForUi());
     canvas_->beginFrame();
     renderService_->resetTimes();

@@ -76,7 +76,6 @@ class DesktopBackend {
   private:
     bool pollEvents();  // false when the player asked to quit
     bool idle();        // a script waits in wall time: pump the window, false on a quit request
-    float pointScale() const;  // drawable pixels per window coordinate: a page's CSS pixel
     // One frame of the loop: events, the step by `dt`, pictures, the present, the profile.
     // False when the run is over (the player quit, --frames reached): no frame ran.
     bool loopFrame(float dt);

@@ -45,9 +45,8 @@ bool OverlayRenderer::covers(Vec2 pointer) const {
                        [&](const ScreenOverlay& o) { return rectOf(o).contains(pointer); });
 }
 
-void OverlayRenderer::refresh(Vec2 screen, float pixelsPerPoint) {
+void OverlayRenderer::refresh(Vec2 screen) {
     screen_ = screen;
-    pixelsPerPoint_ = pixelsPerPoint;
     overlays_ = source_ != nullptr ? source_->overlays() : std::vector<ScreenOverlay>{};
 }
 
@@ -73,7 +72,7 @@ void OverlayRenderer::handlePointer(Vec2 pointer, bool pointerDown) {
         } else if (!top->fullScreen) {
             source_->tap(top->id);
         }
-        refresh(screen_, pixelsPerPoint_);
+        refresh(screen_);
     }
     if (wentUp) {
         pressed_ = 0;
@@ -117,9 +116,7 @@ void OverlayRenderer::draw() {
         auto [min, max] = box(o.rect);
         list.AddRectFilled(min, max, rgba(0.12f, 0.13f, 0.16f, 0.96f));
         list.AddRect(min, max, rgba(1.0f, 0.78f, 0.2f, 0.9f), 0.0f, 0, 2.0f);
-        // 12 to 28 points, as the banner is sized in points: the same on the page at any scale.
-        float pixels =
-            std::clamp(o.rect.height * 0.32f, 12.0f * pixelsPerPoint_, 28.0f * pixelsPerPoint_);
+        float pixels = std::clamp(o.rect.height * 0.32f, 12.0f, 28.0f);
         text(o.label, pixels, o.rect, 0.5f, rgba(1.0f, 1.0f, 1.0f, 0.95f), FontWeight::Regular);
     }
     for (const ScreenOverlay& o : overlays_) {

@@ -20,9 +20,8 @@ class OverlayRenderer {
     void setSource(std::unique_ptr<OverlaySource> source) { source_ = std::move(source); }
     bool active() const { return source_ != nullptr; }
 
-    // Once per frame before the events are read: what is on screen now, on a screen of
-    // `pixelsPerPoint` pixels a point (Host::pixelsPerPoint), which a banner's label follows.
-    void refresh(Vec2 screen, float pixelsPerPoint = 1.0f);
+    // Once per frame before the events are read: what is on screen now.
+    void refresh(Vec2 screen);
     // After the events: taps on the overlays (a closed one is gone at once).
     void handlePointer(Vec2 pointer, bool pointerDown);
     void draw();  // into ImGui's foreground, after everything else
@@ -41,7 +40,6 @@ class OverlayRenderer {
     std::unique_ptr<OverlaySource> source_;
     std::vector<ScreenOverlay> overlays_;
     Vec2 screen_{1.0f};
-    float pixelsPerPoint_ = 1.0f;
     bool wasDown_ = false;
     std::uint64_t pressed_ = 0;  // the overlay a press started on
     bool pressedClose_ = false;

@@ -288,16 +288,11 @@ TEST(AdSimManual, RewardedInterstitialLoadsHandOverTheAdOrTheError) {
     EXPECT_EQ(dismissed, 1);
 }
 
-// Sizes are in points: on a screen drawn at two pixels a point (a page at 2x) a banner covers
-// as much of it as at one, and the smart banner's height follows the screen's height in points.
 TEST(AdSimScreen, BannersSitAtTheirPlaceInTheirSizeWhileShownAndFilled) {
     struct Case {
         AdSize size;
         AdPosition position;
         AdOverlay expected;  // x, y, width, height
-        float width = 720.0f;
-        float height = 1280.0f;
-        float perPoint = 1.0f;
     };
     auto rect = [](float x, float y, float w, float h) {
         AdOverlay o;
@@ -312,19 +307,9 @@ TEST(AdSimScreen, BannersSitAtTheirPlaceInTheirSizeWhileShownAndFilled) {
         {AdSize::smartBanner(), AdPosition::Bottom, rect(0, 1190, 720, 90)},
         {AdSize::mediumRectangle(), AdPosition::BottomLeft, rect(0, 1030, 300, 250)},
         {AdSize::mediumRectangle(), AdPosition::BottomRight, rect(420, 1030, 300, 250)},
-        // 390 x 844 points at 2x and at 1x; 360 x 640 and 320 x 400 points at 2x.
-        {AdSize::smartBanner(), AdPosition::Bottom, rect(0, 1508, 780, 180), 780, 1688, 2},
-        {AdSize::smartBanner(), AdPosition::Bottom, rect(0, 754, 390, 90), 390, 844, 1},
-        {AdSize::smartBanner(), AdPosition::Bottom, rect(0, 1180, 720, 100), 720, 1280, 2},
-        {AdSize::smartBanner(), AdPosition::Top, rect(0, 0, 640, 64), 640, 800, 2},
-        {AdSize::mediumRectangle(), AdPosition::BottomRight, rect(180, 1188, 600, 500), 780, 1688,
-         2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
-                     std::to_string(c.perPoint));
         AdSimulator sim(manualConfig(AdThread::Main));
-        sim.setScreenSize(c.width, c.height, c.perPoint);
         auto view = sim.createBannerView("banner", c.size, c.position);
         view->loadAd(AdRequest());
         view->show();

@@ -687,36 +687,17 @@ test('the drawing buffer is at most 2x, lowers while frames come slowly and come
   });
   const scaleIs = (value, what) => page.waitFor(
     `JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).drawingScale === ${value}`, 120, what);
-  // The phone's banner is 90 CSS px high at any drawing scale (at 2x it was drawn 45 high): its
-  // dark face 80 and 8 px above the bottom edge, the level's floor 96 px above it, clear of the
-  // buttons. Looked at until the banner is up (the facade shows it a while after the start).
-  const bannerIs90 = async (what) => {
-    let seen;
-    for (let look = 0; look < 30; ++look) {
-      seen = await colours(await page.screenshot(1 / 3), [[320, 748], [320, 764], [320, 836]], 1);
-      const [above, top, bottom] = seen;
-      if (near(bottom, [31, 33, 41], 20) && near(top, bottom) && !near(above, bottom)) return;
-      await frames(10);
-    }
-    assert.fail(`${what}: the banner's strip shows ${JSON.stringify(seen)}`);
-  };
   try {
-    // A level reached through the menu: the facade that shows the banner comes with the menu.
-    await open(390, 844, 3);
+    await open(390, 844, 3, '?scene=1');
     await scaleIs(2, 'the scale of 2');
-    await tapCentre('PlayButton');
-    await page.waitFor("JSON.parse(Module.ccall('gf_web_state', 'string', [], [])).scene > 0", 120, 'a level');
-    await faded();
     const quick = await state();
     assert.deepEqual(quick.screen, [780, 1688], 'a 3x phone is drawn at 2x');
-    await bannerIs90('at 2x');
     const attack = (await probe('AttackButton')).rect;
 
     await page.evaluate('window.gearfuseFrameMs = 50; true');
     await scaleIs(1, 'the scale to come down to 1');
     await frames(2);
     assert.deepEqual((await state()).screen, [390, 844], 'slow frames are drawn at the CSS size');
-    await bannerIs90('at 1x');
     const lowered = (await probe('AttackButton')).rect;
     attack.forEach((v, i) => assert.ok(Math.abs(v - lowered[i]) <= 1,
                                        `the attack button moved: ${attack} at 2x, ${lowered} at 1x`));
