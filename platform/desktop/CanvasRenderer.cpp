@@ -37,6 +37,7 @@ constexpr ImGuiWindowFlags kWindowFlags =
 
 constexpr float kSmallestTextScale = 0.6f;    // labels shrink this far to fit before they wrap,
 constexpr float kSmallestTextPoints = 12.0f;  // but never below what a phone's screen can show
+constexpr float kLabelMargin = 0.06f;         // of a button's width, each side of its label
 const Color kButtonFace{0.16f, 0.45f, 0.86f, 1.0f};
 
 ImU32 toU32(Color c) {
@@ -164,8 +165,10 @@ void CanvasRenderer::drawText(ImDrawList& list, const Box& b, const char* text, 
     float size = layer_.toPoints(pixels);
     float natural = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
     if (natural > width && std::string(text).find('\n') == std::string::npos) {
+        // A little under the exact fit: glyph advances do not scale quite linearly, and a label
+        // shrunk to the exact width could measure a hair wider and wrap.
         float floor = std::min(size, kSmallestTextPoints);
-        size = std::max(size * std::max(width / natural, kSmallestTextScale), floor);
+        size = std::max(size * std::max(width / natural * 0.97f, kSmallestTextScale), floor);
     }
     std::vector<std::string> lines = wrapLines(font, size, text, width);
     float lineHeight = size * 1.15f;
@@ -216,7 +219,11 @@ void CanvasRenderer::drawButton(ImDrawList& list, const UiElement& e, Button& bu
     if (!button.label.empty()) {
         Color ink = luminance(face) > 0.6f ? Color(0.10f, 0.12f, 0.16f, 1.0f) : Color(1.0f);
         float pixels = Button::labelPixels(e.rect.height, e.canvas->scaleFactor());
-        drawText(list, b, button.label.c_str(), pixels, ink, 1, true);
+        // The label fits inside a margin, so that neither its letters nor their rim run to the
+        // face's edges ("Add fighter" and "Settings" touched them on a phone).
+        float margin = (b.x1 - b.x0) * kLabelMargin;
+        Box inner{b.x0 + margin, b.y0, b.x1 - margin, b.y1};
+        drawText(list, inner, button.label.c_str(), pixels, ink, 1, true);
     }
 }
 

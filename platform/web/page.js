@@ -36,10 +36,12 @@
   });
 
   // ---- fullscreen on the first tap (a browser grants it only in answer to one) ----
+  // An installed app: started in its own display. A tab that the first tap put in fullscreen
+  // matches the fullscreen display mode too, but holds a fullscreen element; it is still a tab.
   function standalone() {
-    return ['fullscreen', 'standalone'].some(function (mode) {
-      return window.matchMedia('(display-mode: ' + mode + ')').matches;
-    }) || navigator.standalone === true;
+    var display = function (mode) { return window.matchMedia('(display-mode: ' + mode + ')').matches; };
+    return display('standalone') || (display('fullscreen') && !document.fullscreenElement) ||
+           navigator.standalone === true;
   }
   function goFullscreen(e) {
     if (e.target !== canvas) return;  // a tap on Share or Install is not a tap on the game

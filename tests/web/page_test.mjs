@@ -529,6 +529,67 @@ for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
   });
 }
 
+// Pixels of a screenshot (taken at `scale` device pixels per CSS pixel) in the strips just inside
+// a button's left and right edges, over the middle of its height (clear of the rounded corners),
+// that are not the button's face: the median colour of the strips. A label that runs to the
+// edge puts its letters or their dark rim there.
+async function inkAtEdges(png, [x, y, w, h], scale) {
+  const helper = await browser.newPage();
+  try {
+    return await helper.evaluate(`(async () => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,${png.toString('base64')}';
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const s = ${scale};
+      const top = Math.round((${y} + ${h} * 0.3) * s);
+      const rows = Math.round(${h} * 0.4 * s);
+      const strip = (left) => g.getImageData(Math.round(left * s), top, Math.round(2 * s), rows).data;
+      const pixels = [...strip(${x} + 0.75), ...strip(${x} + ${w} - 2.75)];
+      const face = [0, 1, 2].map((c) => {
+        const v = pixels.filter((_, i) => i % 4 === c).sort((a, b) => a - b);
+        return v[v.length >> 1];
+      });
+      let ink = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if ([0, 1, 2].some((c) => Math.abs(pixels[i + c] - face[c]) > 60)) ++ink;
+      }
+      return ink;
+    })()`);
+  } finally {
+    await helper.close();
+  }
+}
+
+// A button's label keeps clear of the button's edges on both phones: "Add fighter", "Settings"
+// and "Reset progress" ran from one edge to the other, their rims past it.
+for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
+  test(`button labels keep clear of their buttons' edges on a ${width}x${height} phone at ${ratio}x`, async () => {
+    const screens = [
+      { what: 'the menu', query: '', buttons: ['PlayButton', 'MapButton', 'SettingsButton'] },
+      { what: 'level 1', query: '?scene=1', buttons: ['AddButton', 'AttackButton', 'SettingsButton'] },
+      { what: 'the pause panel', query: '?scene=1', open: 'SettingsButton',
+        buttons: ['ResumeButton', 'MenuButton', 'ResetButton', 'ReplayButton'] },
+    ];
+    for (const s of screens) {
+      await open(width, height, ratio, s.query);
+      await faded();
+      if (s.open) await tapCentre(s.open);
+      await frames(3);
+      const png = await page.screenshot(1);
+      save(`labels-${s.what.replaceAll(' ', '-')}-${width}x${height}.png`, await page.screenshot(1 / ratio));
+      for (const name of s.buttons) {
+        const at = await probe(name);
+        assert.ok(!at.error && inside(at, width, height), `${s.what}, ${name}: ${JSON.stringify(at)}`);
+        assert.equal(await inkAtEdges(png, at.rect, ratio), 0,
+                     `${s.what}: the label of ${name} runs to its edge`);
+      }
+    }
+  });
+}
+
 // The renderer main thread's task that ran each animation frame while the game ran `count` more
 // frames, from a DevTools trace: its wall time and the thread's own CPU time in it (ms).
 async function frameTasks(count) {
@@ -885,6 +946,11 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     // No install event yet, as in Safari and Firefox: Install shows where to look.
     assert.ok(await shown('install'), 'no install button after a win');
     assert.equal(await shown('install-hint'), false);
+    // The first tap on the game asks for fullscreen: the tab then matches the fullscreen display
+    // mode, as an installed app does, yet is still a tab to install from. The rest runs so (the
+    // Install button went at the browser's install event below, and at a win).
+    await touch(195, 720);
+    await page.waitFor('!!document.fullscreenElement', 10, 'fullscreen after the first tap');
     await tapOn('install');
     await page.waitFor("!document.getElementById('install-hint').hidden", 10, 'the hint');
     assert.match(await page.evaluate("document.getElementById('install-hint').textContent"), /browser.s menu/);
@@ -892,7 +958,7 @@ test('the menu offers sharing, and after the first win the install or a hint whe
     await tapOn('install-hint');
     await page.waitFor("document.getElementById('install-hint').hidden", 10, 'the hint to close');
     await page.evaluate('gearfuseInstallEvent()');
-    assert.ok(await shown('install'));
+    assert.ok(await shown('install'), 'the install went in a tab in fullscreen');
     save('menu-install-390x844.png', await page.screenshot(1 / 3));
     await tapOn('install');
     await page.waitFor('gearfuseOffer.prompts === 1', 10, 'the install prompt');
