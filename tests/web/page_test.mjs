@@ -89,9 +89,9 @@ async function mouseDrag(from, to) {
   await frames(3);
 }
 
-// The median colour around CSS points of a screenshot taken at `scale` CSS pixels per pixel,
-// decoded by the browser itself on a blank page of its own.
-async function colours(png, points, scale) {
+// Runs `body` (script text) on a screenshot decoded by the browser itself on a blank page of its
+// own, with the image's 2D context as `g`; gives back what `body` returns.
+async function inScreenshot(png, body) {
   const helper = await browser.newPage();
   try {
     return await helper.evaluate(`(async () => {
@@ -101,15 +101,21 @@ async function colours(png, points, scale) {
       const canvas = new OffscreenCanvas(image.width, image.height);
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);
-      return ${JSON.stringify(points)}.map(([x, y]) => {
-        const d = g.getImageData(Math.round(x * ${scale}) - 4, Math.round(y * ${scale}) - 4, 9, 9).data;
-        const median = (c) => { const v = []; for (let i = c; i < d.length; i += 4) v.push(d[i]); v.sort((a, b) => a - b); return v[v.length >> 1]; };
-        return [median(0), median(1), median(2)];
-      });
+      ${body}
     })()`);
   } finally {
     await helper.close();
   }
+}
+
+// The median colour around CSS points of a screenshot taken at `scale` CSS pixels per pixel.
+async function colours(png, points, scale) {
+  return inScreenshot(png, `
+      return ${JSON.stringify(points)}.map(([x, y]) => {
+        const d = g.getImageData(Math.round(x * ${scale}) - 4, Math.round(y * ${scale}) - 4, 9, 9).data;
+        const median = (c) => { const v = []; for (let i = c; i < d.length; i += 4) v.push(d[i]); v.sort((a, b) => a - b); return v[v.length >> 1]; };
+        return [median(0), median(1), median(2)];
+      });`);
 }
 
 function near(colour, expected, tolerance = 0.06 * 255) {
@@ -534,15 +540,7 @@ for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
 // that are not the button's face: the median colour of the strips. A label that runs to the
 // edge puts its letters or their dark rim there.
 async function inkAtEdges(png, [x, y, w, h], scale) {
-  const helper = await browser.newPage();
-  try {
-    return await helper.evaluate(`(async () => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,${png.toString('base64')}';
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(image, 0, 0);
+  return inScreenshot(png, `
       const s = ${scale};
       const top = Math.round((${y} + ${h} * 0.3) * s);
       const rows = Math.round(${h} * 0.4 * s);
@@ -556,11 +554,7 @@ async function inkAtEdges(png, [x, y, w, h], scale) {
       for (let i = 0; i < pixels.length; i += 4) {
         if ([0, 1, 2].some((c) => Math.abs(pixels[i + c] - face[c]) > 60)) ++ink;
       }
-      return ink;
-    })()`);
-  } finally {
-    await helper.close();
-  }
+      return ink;`);
 }
 
 // A button's label keeps clear of the button's edges on both phones: "Add fighter", "Settings"
